@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "clipboard.h"
+#include "color_value.h"
+
+namespace velunari {
+
+// The window's inputs at the moment "ＧＯ" is pressed.
+struct GoInputs {
+  std::u16string text;
+  ColorValue start_color = 0;
+  ColorValue end_color = 0;
+  bool heart_ticked = false;
+  bool picture_ticked = false;
+};
+
+enum class GoMode { Gradient, Picture, Link };
+
+enum class GoStatus {
+  Copied,            // the markup is on the clipboard
+  NoLinkSeparator,   // a link text without "/m": nothing was made or copied
+  ClipboardRefused,  // the markup was made but the clipboard could not take it
+};
+
+// What the window resets after the command, applied in this order. Emptying
+// the text fires its change event before the ticks are touched.
+struct GoResets {
+  bool empty_text = false;
+  bool untick_heart = false;
+  bool untick_picture = false;
+  bool hide_picture = false;
+
+  friend bool operator==(const GoResets&, const GoResets&) = default;
+};
+
+struct GoOutcome {
+  GoMode mode = GoMode::Gradient;
+  GoStatus status = GoStatus::Copied;
+  std::u16string markup;
+  GoResets resets;  // all false unless the markup reached the clipboard
+};
+
+// Picks the mode, builds the markup, replaces the clipboard with it and says
+// which inputs to reset. The markup is complete before the clipboard is
+// touched, and nothing is reset unless the clipboard took it.
+GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard);
+
+// True when the text begins with exactly "http:".
+bool IsAddressText(std::u16string_view text);
+
+// True when the last three units, a-z taken as capitals, are "JPG" or "GIF".
+bool IsPictureAddress(std::u16string_view text);
+
+// "<IMG SRC=" and the address without its trailing spaces, then ">".
+std::u16string PictureMarkup(std::u16string_view text);
+
+// An anchor whose address and label are split at the first "/m"; nothing
+// when the text has no "/m".
+std::optional<std::u16string> LinkMarkup(std::u16string_view text);
+
+}  // namespace velunari

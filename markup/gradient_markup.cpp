@@ -1,0 +1,103 @@
+#include "gradient_markup.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "characters.h"
+
+namespace velunari {
+namespace {
+
+constexpr std::u16string_view kFontOpen = u"<FONT COLOR=#";
+constexpr std::u16string_view kFontAfterColor = u">";
+constexpr std::u16string_view kFontClose = u"</FONT>";
+constexpr std::u16string_view kHeartOpen = u"<FONT FACE=\"Symbol\" color=#";
+// U+FF69 is byte 0xA9 in code page 932, which the Symbol face draws as a heart.
+constexpr std::u16string_view kHeartClose = u">\uFF69</FONT>";
+constexpr std::size_t kColorDigits = 6;
+constexpr std::size_t kTagUnits =
+    kFontOpen.size() + kColorDigits + kFontAfterColor.size() + kFontClose.size();
+
+char16_t* Put(char16_t* out, std::u16string_view piece) {
+  return std::copy(piece.begin(), piece.end(), out);
+}
+
+// One channel's way from its start to its end value over n characters. The
+// operations run in this order, each rounded to double: difference / n, then
+// times the position, then plus the start, then floor. Reordering them gives
+// a value one higher at some positions of longer texts.
+class ChannelRamp {
+ public:
+  ChannelRamp(int from, int to, std::size_t n)
+      : from_(from), step_(static_cast<double>(to - from) / static_cast<double>(n)) {}
+
+  int At(std::size_t position) const {
+    const double product = step_ * static_cast<double>(position);
+    const double sum = product + static_cast<double>(from_);
+    return static_cast<int>(std::floor(sum));
+  }
+
+ private:
+  int from_;
+  double step_;
+};
+
+}  // namespace
+
+std::u16string HeartTag(std::u16string_view color_text) {
+  std::u16string tag;
+  tag.reserve(kHeartOpen.size() + color_text.size() + kHeartClose.size());
+  tag.append(kHeartOpen).append(color_text).append(kHeartClose);
+  return tag;
+}
+
+std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,
+                              bool heart_wanted) {
+  const ChannelSet first = SplitColor(start);
+  const ChannelSet last = SplitColor(end);
+  const std::vector<std::int32_t> ends = CharacterEnds(text);
+  const std::size_t n = ends.size();
+
+  const ChannelRamp red(first.red, last.red, n);
+  const ChannelRamp green(first.green, last.green, n);
+  const ChannelRamp blue(first.blue, last.blue, n);
+
+  // The heart takes the last character's colour: the end colour, or the start
+  // colour when there is only one character, or none at all.
+  std::u16string heart;
+  if (heart_wanted) {
+    const ChannelSet& heart_channels = n == 1 ? first : last;
+    heart = HeartTag(
+        n == 0 ? std::u16string()
+               : MarkupColor(heart_channels.red, heart_channels.green, heart_channels.blue));
+  }
+  std::u16string markup(n * kTagUnits + text.size() + heart.size(), u'\0');
+  char16_t* out = markup.data();
+
+  std::array<char16_t, kColorDigits> color{};
+  std::size_t begin = 0;
+  for (std::size_t i = 1; i <= n; ++i) {
+    // The first character is pinned to the start colour, which wins for a
+    // one-character text; the last one to the end colour.
+    const ChannelSet channels = i == 1   ? first
+                                : i == n ? last
+                                         : ChannelSet{red.At(i), green.At(i), blue.At(i)};
+    WriteMarkupColor(color.data(), channels);
+
+    const auto character_end = static_cast<std::size_t>(ends[i - 1]);
+    out = Put(out, kFontOpen);
+    out = Put(out, {color.data(), color.size()});
+    out = Put(out, kFontAfterColor);
+    out = Put(out, text.substr(begin, character_end - begin));
+    out = Put(out, kFontClose);
+    begin = character_end;
+  }
+
+  Put(out, heart);
+  return markup;
+}
+
+}  // namespace velunari

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "markup/characters.h"
+
+namespace velunari {
+namespace {
+
+// Boundaries as ICU alone finds them, with no shortcut.
+std::vector<std::int32_t> IcuCharacterEnds(const std::u16string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> iterator(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  EXPECT_TRUE(U_SUCCESS(status));
+  const icu::UnicodeString alias(false, text.data(), static_cast<std::int32_t>(text.size()));
+  iterator->setText(alias);
+  std::vector<std::int32_t> ends;
+  for (std::int32_t end = iterator->next(); end != icu::BreakIterator::DONE;
+       end = iterator->next()) {
+    ends.push_back(end);
+  }
+  return ends;
+}
+
+// Every unit of the Basic Multilingual Plane beside the neighbours that can
+// join it: a combining mark, a joiner, a variation selector, a halfwidth sound
+// mark, a regional indicator and an emoji modifier. The shortcut for plain
+// text must find exactly the boundaries that ICU finds.
+TEST(CharacterSegmentationTest, AgreesWithIcuNextToEveryBmpUnit) {
+  const std::u16string neighbours[] = {u"\u0301",     u"\u200D",     u"\uFE0F", u"\uFF9E", u"a",
+                                       u"\U0001F1EF", u"\U0001F3FD", u"\r",     u"\u1100"};
+  std::u16string text;
+  for (char32_t unit = 0x20; unit <= 0xFFFD; ++unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+    for (const std::u16string& neighbour : neighbours) {
+      text += static_cast<char16_t>(unit);
+      text += neighbour;
+      text += neighbour;
+      text += static_cast<char16_t>(unit);
+    }
+  }
+  EXPECT_EQ(CharacterEnds(text), IcuCharacterEnds(text));
+}
+
+TEST(CharacterSegmentationTest, SurvivesLoneSurrogatesAndControls) {
+  const std::u16string text = {u'a', 0xD800, u'b', 0xDC00, 0xDC00, u'\0', 0xD83D};
+  EXPECT_EQ(CharacterEnds(text), IcuCharacterEnds(text));
+  EXPECT_EQ(CharacterEnds(u""), std::vector<std::int32_t>{});
+}
+
+}  // namespace
+}  // namespace velunari

@@ -1,0 +1,45 @@
+#include "markup/code_page_932.h"
+
+#include <gtest/gtest.h>
+
+namespace velunari {
+namespace {
+
+struct Conversion {
+  std::u16string text;
+  std::string bytes;
+};
+
+void PrintTo(const Conversion& c, std::ostream* os) { *os << testing::PrintToString(c.bytes); }
+
+class CodePage932Test : public testing::TestWithParam<Conversion> {};
+
+TEST_P(CodePage932Test, WritesTheWindowsTable) {
+  EXPECT_EQ(ToCodePage932(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CodePage932Test,
+    testing::Values(Conversion{u"", ""},
+                    Conversion{u"<FONT COLOR=#FF0000>", "<FONT COLOR=#FF0000>"},
+                    // The heart character is the single byte 0xA9.
+                    Conversion{u"日本\uFF69", "\x93\xFA\x96\x7B\xA9"},
+                    // Windows keeps backslash and tilde as single bytes. Its
+                    // table has full-width tilde for 0x8160; the wave dash
+                    // that other systems type there goes as a reference.
+                    Conversion{u"\\~", "\\~"}, Conversion{u"\uFF5E\u301C", "\x81\x60&#x301C;"},
+                    // What the code page lacks becomes a character reference.
+                    Conversion{u"a\U0001F600b", "a&#x1F600;b"}, Conversion{u"\u00E9", "&#xE9;"}));
+
+TEST(CodePage932Test, GrowsPastTwoBytesAUnit) {
+  std::u16string emoji;
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) {
+    emoji += u"\U0001F600";
+    expected += "&#x1F600;";
+  }
+  EXPECT_EQ(ToCodePage932(emoji), expected);
+}
+
+}  // namespace
+}  // namespace velunari

@@ -1,0 +1,189 @@
+#include "markup/gradient_markup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velunari {
+namespace {
+
+constexpr std::u16string_view kTagStart = u"<FONT COLOR=#";
+
+// The colour texts of the FONT tags, in order.
+std::vector<std::u16string> TagColors(std::u16string_view markup) {
+  std::vector<std::u16string> colors;
+  for (std::size_t at = markup.find(kTagStart); at != markup.npos;
+       at = markup.find(kTagStart, at + 1)) {
+    colors.emplace_back(markup.substr(at + kTagStart.size(), 6));
+  }
+  return colors;
+}
+
+// The characters the FONT tags enclose, in order.
+std::vector<std::u16string> TagContents(std::u16string_view markup) {
+  std::vector<std::u16string> contents;
+  for (std::size_t at = markup.find(kTagStart); at != markup.npos;
+       at = markup.find(kTagStart, at + 1)) {
+    const std::size_t begin = at + kTagStart.size() + 7;
+    contents.emplace_back(markup.substr(begin, markup.find(u"</FONT>", begin) - begin));
+  }
+  return contents;
+}
+
+std::u16string Repeat(std::u16string_view unit, int times) {
+  std::u16string text;
+  for (int i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+struct Ramp {
+  const char* name;
+  int length;
+  ColorValue start;
+  ColorValue end;
+  std::vector<std::u16string> colors;
+};
+
+void PrintTo(const Ramp& r, std::ostream* os) { *os << r.name; }
+
+class GradientRampTest : public testing::TestWithParam<Ramp> {};
+
+TEST_P(GradientRampTest, GivesEachCharacterItsColour) {
+  const Ramp& ramp = GetParam();
+  // Japanese and ASCII alike count one character a unit.
+  const std::u16string text = Repeat(u"あa", ramp.length).substr(0, ramp.length);
+  const std::u16string markup = GradientMarkup(text, ramp.start, ramp.end, false);
+  EXPECT_EQ(TagColors(markup), ramp.colors);
+  std::vector<std::u16string> units;
+  for (char16_t unit : text) units.emplace_back(1, unit);
+  EXPECT_EQ(TagContents(markup), units);
+}
+
+constexpr ColorValue kBlack = 0x00000000;
+constexpr ColorValue kWhite = 0x00FFFFFF;
+constexpr ColorValue kRed = 0x000000FF;
+constexpr ColorValue kBlue = 0x00FF0000;
+constexpr auto kButtonFace = static_cast<ColorValue>(0x8000000F);
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedResults, GradientRampTest,
+    testing::Values(
+        Ramp{"BlackToWhite",
+             5,
+             kBlack,
+             kWhite,
+             {u"000000", u"666666", u"999999", u"CCCCCC", u"FFFFFF"}},
+        Ramp{"WhiteToBlackFloorsDownwards",
+             4,
+             kWhite,
+             kBlack,
+             {u"FFFFFF", u"7F7F7F", u"3F3F3F", u"000000"}},
+        Ramp{"RedToBlueThree", 3, kRed, kBlue, {u"FF0000", u"5500AA", u"0000FF"}},
+        Ramp{"RedToBlueFour", 4, kRed, kBlue, {u"FF0000", u"7F007F", u"3F00BF", u"0000FF"}},
+        Ramp{"ToRed100", 3, kBlack, 0x00000064, {u"000000", u"420000", u"640000"}},
+        Ramp{"BlackToRedTen",
+             10,
+             kBlack,
+             kRed,
+             {u"000000", u"330000", u"4C0000", u"660000", u"7F0000", u"990000", u"B20000",
+              u"CC0000", u"E50000", u"FF0000"}},
+        Ramp{"TwoCharactersTakeBothEnds", 2, kRed, kBlue, {u"FF0000", u"0000FF"}},
+        Ramp{"OneCharacterTakesTheStart", 1, kRed, kBlue, {u"FF0000"}},
+        Ramp{"EqualColours",
+             4,
+             0x00123456,
+             0x00123456,
+             {u"563412", u"563412", u"563412", u"563412"}},
+        Ramp{"ButtonFaceOnBothSwatches",
+             3,
+             kButtonFace,
+             kButtonFace,
+             {u"0F0000", u"0F0000", u"0F0000"}},
+        // Double-precision order: 122 / 14 * 7 is 60.99999999999999, so the
+        // seventh character is 3C, not 3D.
+        Ramp{"FourteenUpwards",
+             14,
+             kBlack,
+             0x0000007A,
+             {u"000000", u"110000", u"1A0000", u"220000", u"2B0000", u"340000", u"3C0000",
+              u"450000", u"4E0000", u"570000", u"5F0000", u"680000", u"710000", u"7A0000"}},
+        // 58 down to 0: the seventh is 1C, not 1D.
+        Ramp{"FourteenDownwards",
+             14,
+             0x0000003A,
+             kBlack,
+             {u"3A0000", u"310000", u"2D0000", u"290000", u"250000", u"210000", u"1C0000",
+              u"180000", u"140000", u"100000", u"0C0000", u"080000", u"040000", u"000000"}}),
+    [](const testing::TestParamInfo<Ramp>& info) { return std::string(info.param.name); });
+
+TEST(GradientMarkupTest, WritesTheExactMarkupWithHeart) {
+  EXPECT_EQ(GradientMarkup(u"赤紫青", kRed, kBlue, true),
+            u"<FONT COLOR=#FF0000>赤</FONT><FONT COLOR=#5500AA>紫</FONT>"
+            u"<FONT COLOR=#0000FF>青</FONT><FONT FACE=\"Symbol\" color=#0000FF>\uFF69</FONT>");
+}
+
+TEST(GradientMarkupTest, EmptyTextGivesNothingOrTheBareHeart) {
+  EXPECT_EQ(GradientMarkup(u"", kRed, kBlue, false), u"");
+  EXPECT_EQ(GradientMarkup(u"", kRed, kBlue, true), u"<FONT FACE=\"Symbol\" color=#>\uFF69</FONT>");
+}
+
+TEST(GradientMarkupTest, OneCharacterHeartTakesTheStartColour) {
+  EXPECT_EQ(GradientMarkup(u"A", kRed, kBlue, true),
+            u"<FONT COLOR=#FF0000>A</FONT><FONT FACE=\"Symbol\" color=#FF0000>\uFF69</FONT>");
+}
+
+TEST(GradientMarkupTest, CopiesMarkupCharactersAndSpacesUnescaped) {
+  EXPECT_EQ(GradientMarkup(u"< &", kBlack, kBlack, false),
+            u"<FONT COLOR=#000000><</FONT><FONT COLOR=#000000> </FONT>"
+            u"<FONT COLOR=#000000>&</FONT>");
+}
+
+struct Clustering {
+  const char* name;
+  std::u16string text;
+  std::vector<std::u16string> characters;
+};
+
+void PrintTo(const Clustering& c, std::ostream* os) { *os << c.name; }
+
+class GradientClusterTest : public testing::TestWithParam<Clustering> {};
+
+// Emoji, flags and combining sequences stay whole inside one tag, and the
+// gradient counts them as one character each.
+TEST_P(GradientClusterTest, KeepsEachCharacterWholeInOneTag) {
+  const Clustering& c = GetParam();
+  const std::u16string markup = GradientMarkup(c.text, kBlack, kWhite, false);
+  EXPECT_EQ(TagContents(markup), c.characters);
+  const std::vector<std::u16string> colors = TagColors(markup);
+  ASSERT_EQ(colors.size(), c.characters.size());
+  EXPECT_EQ(colors.back(), c.characters.size() == 1 ? u"000000" : u"FFFFFF");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, GradientClusterTest,
+    testing::Values(
+        Clustering{"Emoji", u"a\U0001F600b", {u"a", u"\U0001F600", u"b"}},
+        Clustering{"Flag",
+                   u"\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8",
+                   {u"\U0001F1EF\U0001F1F5", u"\U0001F1FA\U0001F1F8"}},
+        Clustering{"SkinTone", u"\U0001F44D\U0001F3FD!", {u"\U0001F44D\U0001F3FD", u"!"}},
+        Clustering{"JoinedFamily",
+                   u"\U0001F468\u200D\U0001F469\u200D\U0001F467x",
+                   {u"\U0001F468\u200D\U0001F469\u200D\U0001F467", u"x"}},
+        Clustering{"CombiningAccent", u"e\u0301te\u0301", {u"e\u0301", u"t", u"e\u0301"}},
+        Clustering{"CombiningVoicedMark", u"か\u3099き", {u"か\u3099", u"き"}},
+        Clustering{"HalfwidthVoicedMark",
+                   u"\uFF76\uFF9E\uFF8A\uFF9F\uFF71",
+                   {u"\uFF76\uFF9E", u"\uFF8A\uFF9F", u"\uFF71"}},
+        Clustering{"CarriageReturnLineFeed", u"a\r\nb", {u"a", u"\r\n", u"b"}}),
+    [](const testing::TestParamInfo<Clustering>& info) { return std::string(info.param.name); });
+
+TEST(GradientMarkupTest, ColoursCountCharactersNotUnits) {
+  // Three characters in five units: the middle one lies 2/3 of the way.
+  EXPECT_EQ(TagColors(GradientMarkup(u"a\U0001F600\U0001F600", kBlack, kWhite, false)),
+            (std::vector<std::u16string>{u"000000", u"AAAAAA", u"FFFFFF"}));
+}
+
+}  // namespace
+}  // namespace velunari
