@@ -1,0 +1,44 @@
+#include "fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QList>
+
+namespace velunari {
+namespace {
+
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kProportionalGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+}  // namespace
+
+void RegisterFontSubstitutes() {
+  QFont::insertSubstitution(kGothic, QStringLiteral("IPAGothic"));
+  QFont::insertSubstitution(kProportionalGothic, QStringLiteral("IPAPGothic"));
+}
+
+QFont GothicFont() {
+  QFont font(kGothic);
+  font.setPointSizeF(9);
+  return font;
+}
+
+QFont ProportionalGothicFont() {
+  QFont font(kProportionalGothic);
+  font.setPointSizeF(8.25);
+  return font;
+}
+
+HeartCaption MakeHeartCaption() {
+  QFont symbol(QStringLiteral("Symbol"));
+  symbol.setPointSizeF(11.25);
+  const QString resolved = QFontInfo(symbol).family();
+  if (QFontDatabase::writingSystems(resolved).contains(QFontDatabase::Symbol)) {
+    return {symbol, QString(QChar(0xA9))};
+  }
+  QFont fallback;
+  fallback.setPointSizeF(11.25);
+  return {fallback, QString(QChar(0x2665))};
+}
+
+}  // namespace velunari

@@ -1,0 +1,142 @@
+#include "form1.h"
+
+#include <QCheckBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <limits>
+
+#include "choose_swatch_color.h"
+#include "color_swatch.h"
+#include "fonts.h"
+#include "markup/go_command.h"
+#include "qt_text.h"
+
+namespace velunari {
+namespace {
+
+// The layout is drawn in twips; at 96 dots per inch 15 twips make a pixel,
+// and Qt scales pixels on denser screens.
+constexpr int kTwipsPerPixel = 15;
+
+QRect Twips(int left, int top, int width, int height) {
+  return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+               height / kTwipsPerPixel);
+}
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, const QString& accessible_name, QRect geometry) {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setAccessibleName(accessible_name);
+  widget->setGeometry(geometry);
+  return widget;
+}
+
+}  // namespace
+
+Form1::Form1(Clipboard& clipboard, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      clipboard_(clipboard) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Velunari"));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/velunari.png")));
+  setFixedSize(Twips(0, 0, 5025, 1185).size());
+  CreateControls();
+  WireEvents();
+}
+
+void Form1::CreateControls() {
+  Text1 =
+      Place(new QLineEdit(this), "Text1", QStringLiteral("テキスト"), Twips(120, 120, 4695, 375));
+  Text1->setFont(GothicFont());
+  Text1->setMaxLength(std::numeric_limits<int>::max());
+
+  const HeartCaption heart = MakeHeartCaption();
+  Check1 = Place(new QCheckBox(heart.text, this), "Check1", QStringLiteral("ハート"),
+                 Twips(1440, 600, 615, 375));
+  Check1->setFont(heart.font);
+
+  Picture1 =
+      Place(new ColorSwatch(this), "Picture1", QStringLiteral("開始色"), Twips(120, 600, 495, 375));
+  Picture2 =
+      Place(new ColorSwatch(this), "Picture2", QStringLiteral("終了色"), Twips(720, 600, 495, 375));
+
+  Command1 = Place(new QPushButton(QStringLiteral("ＧＯ"), this), "Command1",
+                   QStringLiteral("ＧＯ"), Twips(3480, 600, 1335, 375));
+  // Enter in the text box must not press it.
+  Command1->setAutoDefault(false);
+  Command1->setDefault(false);
+
+  Check2 = Place(new QCheckBox(QStringLiteral("画像表示"), this), "Check2",
+                 QStringLiteral("画像表示"), Twips(2280, 600, 1095, 375));
+  Check2->setFont(ProportionalGothicFont());
+  Check2->hide();
+
+  setTabOrder(Text1, Check1);
+  setTabOrder(Check1, Picture1);
+  setTabOrder(Picture1, Picture2);
+  setTabOrder(Picture2, Command1);
+  setTabOrder(Command1, Check2);
+  Text1->setFocus();
+}
+
+// Clicks on the window's own background are not handled: they do nothing.
+void Form1::WireEvents() {
+  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+  connect(Picture1, &ColorSwatch::clicked, this, &Form1::Picture1_Click);
+  connect(Picture2, &ColorSwatch::clicked, this, &Form1::Picture2_Click);
+  // textChanged, not textEdited: the program's own emptying counts too.
+  connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+}
+
+void Form1::Command1_Click() {
+  const GoInputs inputs{
+      .text = std::u16string(Utf16View(Text1->text())),
+      .start_color = Picture1->color(),
+      .end_color = Picture2->color(),
+      .heart_ticked = Check1->isChecked(),
+      .picture_ticked = Check2->isChecked(),
+  };
+  const GoOutcome outcome = RunGoCommand(inputs, clipboard_);
+  switch (outcome.status) {
+    case GoStatus::NoLinkSeparator:
+      Warn(kNoLinkSeparatorMessage);
+      return;
+    case GoStatus::ClipboardRefused:
+      Warn(kClipboardFailedMessage);
+      return;
+    case GoStatus::Copied:
+      break;
+  }
+  const GoResets& resets = outcome.resets;
+  if (resets.empty_text) Text1->clear();  // runs Text1_Change before the ticks change
+  if (resets.untick_heart) Check1->setChecked(false);
+  if (resets.untick_picture) Check2->setChecked(false);
+  if (resets.hide_picture) Check2->hide();
+}
+
+void Form1::Picture1_Click() { ChooseSwatchColor(CommonDialog1, *Picture1, this); }
+
+void Form1::Picture2_Click() { ChooseSwatchColor(CommonDialog1, *Picture2, this); }
+
+void Form1::Text1_Change() { UpdatePictureOption(); }
+
+void Form1::UpdatePictureOption() {
+  const QString text = Text1->text();
+  const std::u16string_view units = Utf16View(text);
+  if (!IsAddressText(units)) return;
+  if (IsPictureAddress(units)) {
+    Check2->show();
+  } else {
+    Check2->setChecked(false);
+    Check2->hide();
+  }
+}
+
+void Form1::Warn(const QString& message) {
+  QMessageBox::warning(this, QStringLiteral("Velunari"), message);
+}
+
+}  // namespace velunari

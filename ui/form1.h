@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+#include "common_dialog.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace velunari {
+
+class Clipboard;
+class ColorSwatch;
+
+// The program's only window: the text box, the two colour swatches, the
+// heart and picture options and the "ＧＯ" button.
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  static inline const QString kNoLinkSeparatorMessage = QStringLiteral(
+      "リンクの区切り「/m」が見つかりません。アドレスの後に /m と表示する文字を続けてください。");
+  static inline const QString kClipboardFailedMessage =
+      QStringLiteral("クリップボードにコピーできませんでした。もう一度お試しください。");
+
+  explicit Form1(Clipboard& clipboard, QWidget* parent = nullptr);
+
+ private:
+  void CreateControls();
+  void WireEvents();
+
+  void Command1_Click();
+  void Picture1_Click();
+  void Picture2_Click();
+  void Text1_Change();
+
+  // Shows the picture option while the text is a picture address, and
+  // unticks and hides it when an address ends otherwise.
+  void UpdatePictureOption();
+
+  void Warn(const QString& message);
+
+  Clipboard& clipboard_;
+  QLineEdit* Text1 = nullptr;
+  QCheckBox* Check1 = nullptr;
+  ColorSwatch* Picture1 = nullptr;
+  ColorSwatch* Picture2 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QCheckBox* Check2 = nullptr;
+  CommonDialog CommonDialog1;
+};
+
+}  // namespace velunari

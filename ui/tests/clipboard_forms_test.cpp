@@ -1,0 +1,42 @@
+#include <QClipboard>
+#include <QMimeData>
+
+#include "window_fixture.h"
+
+namespace velunari {
+
+class ClipboardFormsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void OffersPlainTextAndShiftJis_data() {
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QByteArray>("shift_jis");
+    QTest::newRow("heart") << QStringLiteral("<FONT COLOR=#FF0000>日本</FONT>ｩ")
+                           << QByteArray("<FONT COLOR=#FF0000>\x93\xFA\x96\x7B</FONT>\xA9");
+    QTest::newRow("emoji") << QStringLiteral("<FONT COLOR=#000000>😀</FONT>")
+                           << QByteArray("<FONT COLOR=#000000>&#x1F600;</FONT>");
+  }
+
+  void OffersPlainTextAndShiftJis() {
+    QFETCH(QString, markup);
+    QFETCH(QByteArray, shift_jis);
+    auto* before = new QMimeData;
+    before->setHtml(QStringLiteral("<b>old</b>"));
+    QGuiApplication::clipboard()->setMimeData(before);
+
+    QtClipboard clipboard;
+    QVERIFY(clipboard.ReplaceText({reinterpret_cast<const char16_t*>(markup.utf16()),
+                                   static_cast<std::size_t>(markup.size())}));
+
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), markup);
+    QCOMPARE(data->data(QtClipboard::kShiftJisFormat), shift_jis);
+    QVERIFY(!data->hasHtml());  // everything held before is gone
+  }
+};
+
+}  // namespace velunari
+
+VELUNARI_UI_TEST_MAIN(velunari::ClipboardFormsTest)
+#include "clipboard_forms_test.moc"

@@ -1,0 +1,132 @@
+#include <QMessageBox>
+
+#include "window_fixture.h"
+
+namespace velunari {
+namespace {
+
+class RefusingClipboard : public Clipboard {
+ public:
+  bool ReplaceText(std::u16string_view) override { return false; }
+};
+
+// Runs action, closes the message box it opens and gives back the box's
+// title and text.
+QStringList MessageShownBy(const std::function<void()>& action) {
+  QStringList said;
+  AnswerNextModal([&said](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) said = {box->windowTitle(), box->text()};
+    modal->close();
+  });
+  action();
+  return said;
+}
+
+}  // namespace
+
+class GoButtonTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ResetsTheInputsTheModeAsks_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("tick_picture");
+    QTest::addColumn<QString>("retyped");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("heart_after");
+    QTest::addColumn<bool>("picture_ticked_after");
+    QTest::addColumn<bool>("picture_shown_after");
+
+    // Before any pick both swatches hold the button-face reference: 0F0000.
+    QTest::newRow("gradient") << "あい" << false << ""
+                              << QStringLiteral(
+                                     "<FONT COLOR=#0F0000>あ</FONT><FONT COLOR=#0F0000>い</FONT>"
+                                     "<FONT FACE=\"Symbol\" color=#0F0000>ｩ</FONT>")
+                              << false << false << false;
+    QTest::newRow("gradient keeps the picture tick")
+        << "http://a.jp/b.gif" << true << "z"
+        << QStringLiteral(
+               "<FONT COLOR=#0F0000>z</FONT><FONT FACE=\"Symbol\" color=#0F0000>ｩ</FONT>")
+        << false << true << true;
+    QTest::newRow("picture") << "http://a.jp/b.gif" << true << ""
+                             << QStringLiteral("<IMG SRC=http://a.jp/b.gif>") << false << false
+                             << false;
+    QTest::newRow("link keeps the heart")
+        << "http://a.jp//mサイト" << false << ""
+        << QStringLiteral("<A HREF=\"http://a.jp/\">サイト</A>") << true << false << false;
+  }
+
+  void ResetsTheInputsTheModeAsks() {
+    QFETCH(QString, typed);
+    QFETCH(bool, tick_picture);
+    QFETCH(QString, retyped);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, heart_after);
+    QFETCH(bool, picture_ticked_after);
+    QFETCH(bool, picture_shown_after);
+
+    WindowFixture window;
+    window.Type(typed);
+    if (tick_picture) window.Click(window.Check2());
+    if (!retyped.isEmpty()) {
+      window.Text1()->selectAll();
+      window.Type(retyped);
+    }
+    window.Click(window.Check1());
+    window.Click(window.Command1());
+
+    QCOMPARE(ClipboardText(), clipboard);
+    QCOMPARE(window.Text1()->text(), QString());
+    QCOMPARE(window.Check1()->isChecked(), heart_after);
+    QCOMPARE(window.Check2()->isChecked(), picture_ticked_after);
+    QCOMPARE(window.Check2()->isVisible(), picture_shown_after);
+    // GO does not take the focus away from the button.
+    QCOMPARE(QApplication::focusWidget(), window.Command1());
+  }
+
+  void EnterInTheTextBoxDoesNotRunGo() {
+    WindowFixture window;
+    SetClipboardText(QStringLiteral("before"));
+    window.Type(QStringLiteral("あい"));
+    QTest::keyClick(window.Text1(), Qt::Key_Return);
+    QTest::keyClick(window.Text1(), Qt::Key_Enter);
+    QCOMPARE(window.Text1()->text(), QStringLiteral("あい"));
+    QCOMPARE(ClipboardText(), QStringLiteral("before"));
+  }
+
+  void SpaceOnTheFocusedButtonRunsGo() {
+    WindowFixture window;
+    window.Type(QStringLiteral("a"));
+    window.Command1()->setFocus();
+    QTest::keyClick(window.Command1(), Qt::Key_Space);
+    QCOMPARE(ClipboardText(), QStringLiteral("<FONT COLOR=#0F0000>a</FONT>"));
+  }
+
+  void LinkWithoutSeparatorWarnsAndKeepsEverything() {
+    WindowFixture window;
+    SetClipboardText(QStringLiteral("before"));
+    window.Type(QStringLiteral("http://a.jp/"));
+    window.Click(window.Check1());
+    const QStringList said = MessageShownBy([&] { window.Click(window.Command1()); });
+    QCOMPARE(said, (QStringList{QStringLiteral("Velunari"), Form1::kNoLinkSeparatorMessage}));
+    QCOMPARE(window.Text1()->text(), QStringLiteral("http://a.jp/"));
+    QVERIFY(window.Check1()->isChecked());
+    QCOMPARE(ClipboardText(), QStringLiteral("before"));
+  }
+
+  void RefusedClipboardWarnsAndKeepsEverything() {
+    RefusingClipboard refusing;
+    WindowFixture window(&refusing);
+    window.Type(QStringLiteral("あい"));
+    window.Click(window.Check1());
+    const QStringList said = MessageShownBy([&] { window.Click(window.Command1()); });
+    QCOMPARE(said, (QStringList{QStringLiteral("Velunari"), Form1::kClipboardFailedMessage}));
+    QCOMPARE(window.Text1()->text(), QStringLiteral("あい"));
+    QVERIFY(window.Check1()->isChecked());
+  }
+};
+
+}  // namespace velunari
+
+VELUNARI_UI_TEST_MAIN(velunari::GoButtonTest)
+#include "go_button_test.moc"
