@@ -5,7 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libicu-dev libgtest-dev
+  libicu-dev libgtest-dev qt6-base-dev
+  # Qt's Japanese texts for its dialogs; the faces the window's fonts stand
+  # for (IPA Gothic) and the Symbol face that draws the heart.
+  qt6-translations-l10n fonts-ipafont-gothic fonts-urw-base35
+  # An X server of its own where there is no display.
+  xvfb xauth
   "$@"
 )
 
