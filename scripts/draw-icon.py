@@ -2,7 +2,12 @@
 """Draws the program's 32 x 32 icon: a V in a red-to-blue gradient closed by a
 heart, on an opaque background, as an 8-bit palette PNG (no transparency).
 
-Usage: scripts/draw-icon.py ui/icons/velunari.png
+Usage: scripts/draw-icon.py OUT.png [SCALE]
+SCALE (a whole number) enlarges every pixel into a SCALE x SCALE block, for
+the larger icon sizes of a desktop theme:
+  scripts/draw-icon.py ui/icons/velunari.png
+  scripts/draw-icon.py packaging/icons/velunari-64.png 2
+  scripts/draw-icon.py packaging/icons/velunari-128.png 4
 """
 import struct
 import sys
@@ -47,6 +52,10 @@ def draw():
     return pixels
 
 
+def scaled(pixels, factor):
+    return [[c for c in row for _ in range(factor)] for row in pixels for _ in range(factor)]
+
+
 def png(pixels):
     palette = sorted({c for row in pixels for c in row})
     assert len(palette) <= 256
@@ -57,12 +66,14 @@ def png(pixels):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 3, 0, 0, 0)
+    size = len(pixels)
+    header = struct.pack(">IIBBBBB", size, size, 8, 3, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"PLTE", b"".join(bytes(c) for c in palette))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":
+    factor = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     with open(sys.argv[1], "wb") as out:
-        out.write(png(draw()))
+        out.write(png(scaled(draw(), factor)))

@@ -9,8 +9,14 @@ packages=(
   # Qt's Japanese texts for its dialogs; the faces the window's fonts stand
   # for (IPA Gothic) and the Symbol face that draws the heart.
   qt6-translations-l10n fonts-ipafont-gothic fonts-urw-base35
-  # An X server of its own where there is no display.
-  xvfb xauth
+  # Native Wayland next to X11.
+  qt6-wayland
+  # An X server of its own where there is no display; the end-to-end tests
+  # drive the window with xdotool, read the clipboard with xclip and take
+  # screenshots with ImageMagick.
+  xvfb xauth xdotool xclip imagemagick
+  # Checks of the installed desktop entry and AppStream data.
+  desktop-file-utils appstream
   "$@"
 )
 

@@ -1,0 +1,62 @@
+#include <QDir>
+#include <QTest>
+
+#include "ink.h"
+#include "x_session.h"
+
+namespace velunari::e2e {
+namespace {
+
+void Keep(const QImage& image, const QString& name) {
+  QDir().mkpath(QStringLiteral(VELUNARI_ARTIFACTS_DIR));
+  QVERIFY(image.save(QStringLiteral(VELUNARI_ARTIFACTS_DIR "/") + name));
+}
+
+// The caption is drawn, and inside the control with room to spare.
+void ExpectCaption(const QImage& shot, const char* control, const QRect& area) {
+  const QRect ink = InkBounds(shot, area);
+  QVERIFY2(!ink.isEmpty(), control);
+  QVERIFY2(area.adjusted(1, 1, -1, -1).contains(ink), control);
+}
+
+}  // namespace
+
+// The window as a person sees it, kept as an artifact (and, through
+// scripts/refresh-screenshot.sh, as the README's screenshot).
+class WindowScreenshotTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void WindowShowsItsControlsAndCaptions() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(x.PickColor(kStartSwatch, QStringLiteral("#e6143c")));
+    QVERIFY(x.PickColor(kEndSwatch, QStringLiteral("#2846e6")));
+    x.PasteIntoTextBox(QStringLiteral("こんにちは、世界"));
+    x.Click(kHeartBox);
+    x.Click(kTextBox);
+
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !InkBounds(shot = x.Capture(), QRect(8, 8, 313, 25).adjusted(3, 3, -3, -3)).isEmpty(),
+        5000);
+    Keep(shot, QStringLiteral("window.png"));
+    QCOMPARE(shot.size(), QSize(335, 79));
+    QCOMPARE(QColor(shot.pixel(kStartSwatch)), QColor(0xe6, 0x14, 0x3c));
+    QCOMPARE(QColor(shot.pixel(kEndSwatch)), QColor(0x28, 0x46, 0xe6));
+    ExpectCaption(shot, "heart", QRect(96, 40, 41, 25));
+    ExpectCaption(shot, "ＧＯ", QRect(232, 40, 89, 25).adjusted(3, 3, -3, -3));
+    QVERIFY(InkBounds(shot, kPictureBoxArea).isEmpty());
+
+    x.Key(QStringLiteral("ctrl+a"));
+    x.TypeAscii(QStringLiteral("http://example.jp/cat.jpg"));
+    QTRY_VERIFY_WITH_TIMEOUT(!InkBounds(shot = x.Capture(), kPictureBoxArea).isEmpty(), 5000);
+    Keep(shot, QStringLiteral("window-picture-option.png"));
+    ExpectCaption(shot, "画像表示", kPictureBoxArea);
+  }
+};
+
+}  // namespace velunari::e2e
+
+QTEST_GUILESS_MAIN(velunari::e2e::WindowScreenshotTest)
+#include "window_screenshot_test.moc"

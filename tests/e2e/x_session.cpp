@@ -1,0 +1,172 @@
+#include "x_session.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <functional>
+
+namespace velunari::e2e {
+namespace {
+
+constexpr int kStartTimeoutMs = 10000;
+constexpr int kPollMs = 20;
+
+// Polls condition until it holds or timeout_ms has passed.
+bool WaitUntil(const std::function<bool()>& condition, int timeout_ms) {
+  const QDeadlineTimer deadline(timeout_ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(kPollMs);
+  }
+  return true;
+}
+
+}  // namespace
+
+XSession::XSession() {
+  if (StartServer()) StartProgram();
+}
+
+XSession::~XSession() {
+  for (auto* process : {program_.get(), server_.get()}) {
+    if (process == nullptr || process->state() == QProcess::NotRunning) continue;
+    process->terminate();
+    if (!process->waitForFinished(3000)) process->kill();
+    process->waitForFinished(3000);
+  }
+}
+
+std::unique_ptr<QProcess> XSession::Start(const QString& program, const QStringList& arguments) {
+  auto process = std::make_unique<QProcess>();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  if (!display_.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display_);
+  process->setProcessEnvironment(environment);
+  // Whatever happens to the test, nothing it started outlives it.
+  process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  process->start(program, arguments);
+  return process;
+}
+
+bool XSession::StartServer() {
+  // -displayfd picks a free display and writes its number once the server
+  // accepts connections.
+  server_ = Start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+  QByteArray number;
+  const bool ready = WaitUntil(
+      [&] {
+        server_->waitForReadyRead(kPollMs);
+        number += server_->readAllStandardOutput();
+        return number.endsWith('\n') || server_->state() == QProcess::NotRunning;
+      },
+      kStartTimeoutMs);
+  if (!ready || !number.endsWith('\n')) {
+    error_ = QStringLiteral("Xvfb did not start: ") + server_->readAllStandardError();
+    return false;
+  }
+  display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+  return true;
+}
+
+bool XSession::StartProgram() {
+  program_ = Start(QStringLiteral(VELUNARI_BINARY), {});
+  if (!WaitForWindows(QStringLiteral("^Velunari$"), 1, kStartTimeoutMs)) {
+    error_ =
+        QStringLiteral("the Velunari window did not appear: ") + program_->readAllStandardError();
+    return false;
+  }
+  main_window_ = VisibleWindows(QStringLiteral("^Velunari$")).value(0);
+  return true;
+}
+
+QByteArray XSession::Run(const QStringList& command, const QByteArray& input, int timeout_ms) {
+  std::unique_ptr<QProcess> process = Start(command.first(), command.mid(1));
+  if (!input.isNull()) process->write(input);
+  process->closeWriteChannel();
+  if (!process->waitForFinished(timeout_ms)) {
+    process->kill();
+    process->waitForFinished();
+    return {};
+  }
+  return process->readAllStandardOutput();
+}
+
+QStringList XSession::VisibleWindows(const QString& title) {
+  const QString found =
+      QString::fromLatin1(Run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                               QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title}));
+  return found.split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool XSession::WaitForWindows(const QString& title, int count, int timeout_ms) {
+  return WaitUntil([&] { return VisibleWindows(title).size() == count; }, timeout_ms);
+}
+
+// No --sync: it waits for the pointer to move, which never happens when it
+// is already there. The server handles the move before the click anyway.
+void XSession::Click(QPoint at, const QString& window) {
+  Run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
+       window.isEmpty() ? main_window_ : window, QString::number(at.x()), QString::number(at.y()),
+       QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// With no window manager the keyboard follows the pointer.
+void XSession::MovePointerInto(const QString& window) {
+  Run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+       QStringLiteral("20"), QStringLiteral("20")});
+}
+
+void XSession::Key(const QString& keys) {
+  Run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+void XSession::TypeAscii(const QString& text) {
+  Run({QStringLiteral("xdotool"), QStringLiteral("type"), QStringLiteral("--delay"),
+       QStringLiteral("20"), text});
+}
+
+void XSession::PasteIntoTextBox(const QString& text) {
+  // xclip stays in the background to serve the text; it must not hold our
+  // pipes open.
+  std::unique_ptr<QProcess> xclip =
+      Start(QStringLiteral("xclip"),
+            {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+  xclip->setStandardOutputFile(QProcess::nullDevice());
+  xclip->write(text.toUtf8());
+  xclip->closeWriteChannel();
+  xclip->waitForFinished(kStartTimeoutMs);
+  WaitUntil([&] { return Clipboard() == text.toUtf8(); }, kStartTimeoutMs);
+  Click(kTextBox);
+  Key(QStringLiteral("ctrl+v"));
+}
+
+bool XSession::PickColor(QPoint swatch, const QString& html_color) {
+  const QString dialog_title = QStringLiteral("^色を選択$");
+  Click(swatch);
+  if (!WaitForWindows(dialog_title, 1)) return false;
+  MovePointerInto(VisibleWindows(dialog_title).value(0));
+  Key(QStringLiteral("alt+h"));
+  TypeAscii(html_color);
+  Key(QStringLiteral("Return"));
+  return WaitForWindows(dialog_title, 0);
+}
+
+QByteArray XSession::Clipboard(const QString& target) {
+  return Run({QStringLiteral("xclip"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+              QStringLiteral("-t"), target, QStringLiteral("-o")});
+}
+
+QImage XSession::Capture(const QString& window) {
+  const QByteArray png = Run({QStringLiteral("import"), QStringLiteral("-window"),
+                              window.isEmpty() ? main_window_ : window, QStringLiteral("png:-")});
+  return QImage::fromData(png, "PNG");
+}
+
+}  // namespace velunari::e2e

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace velunari::e2e {
+
+// An X server of the test's own (Xvfb on a free display) with the real
+// program in it, driven from outside as a person would: xdotool for the
+// pointer and keys, xclip for the clipboard, ImageMagick's import for
+// screenshots. Everything it starts ends with it, and with the test
+// process if that dies.
+class XSession {
+ public:
+  XSession();
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  // False when the server or the program did not come up; error() says why.
+  bool ok() const { return error_.isEmpty(); }
+  QString error() const { return error_; }
+
+  // Runs a command on this display and gives its standard output; empty
+  // when it fails or runs past timeout_ms.
+  QByteArray Run(const QStringList& command, const QByteArray& input = {}, int timeout_ms = 10000);
+
+  // X window ids of the visible windows whose title matches the regular
+  // expression, oldest first.
+  QStringList VisibleWindows(const QString& title);
+  // Waits, up to timeout_ms, until exactly `count` such windows are visible.
+  bool WaitForWindows(const QString& title, int count, int timeout_ms = 10000);
+
+  QString main_window() const { return main_window_; }
+
+  // Pointer click at a point of the main window (or of `window`).
+  void Click(QPoint at, const QString& window = {});
+  void MovePointerInto(const QString& window);
+  void Key(const QString& keys);
+  void TypeAscii(const QString& text);
+  // Puts text on the clipboard with xclip and pastes it into the text box
+  // with Ctrl+V, which is how Japanese and emoji arrive without an IME.
+  void PasteIntoTextBox(const QString& text);
+  // Picks a colour ("#rrggbb") on the swatch at `swatch` in the colour dialog.
+  bool PickColor(QPoint swatch, const QString& html_color);
+
+  // The clipboard as another program reads it, in the given target.
+  QByteArray Clipboard(const QString& target = QStringLiteral("UTF8_STRING"));
+  QImage Capture(const QString& window = {});
+
+ private:
+  std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
+  bool StartServer();
+  bool StartProgram();
+
+  QString display_;
+  QString main_window_;
+  QString error_;
+  std::unique_ptr<QProcess> server_;
+  std::unique_ptr<QProcess> program_;
+};
+
+// Points of the controls in the main window, in pixels.
+inline constexpr QPoint kTextBox{160, 20};
+inline constexpr QPoint kStartSwatch{24, 52};
+inline constexpr QPoint kEndSwatch{64, 52};
+inline constexpr QPoint kHeartBox{104, 52};
+inline constexpr QPoint kPictureBox{160, 52};
+inline constexpr QPoint kGoButton{276, 52};
+inline constexpr QRect kPictureBoxArea{152, 40, 73, 25};
+
+}  // namespace velunari::e2e
