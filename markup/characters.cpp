@@ -11,17 +11,29 @@
 namespace velunari {
 namespace {
 
-// Units that are whole characters on their own and never join the unit that
-// follows or precedes them: printable ASCII and the common Japanese blocks.
-// Combining marks (U+302A-302F, U+3099-309A, U+FF9E-FF9F), joiners, regional
-// indicators and Hangul are left out, so their neighbours go to ICU. A
-// boundary lies between two such units under every segmentation rule, which
-// spares the break iterator on the text people usually type.
-bool StandsAlone(char16_t unit) {
-  return (unit >= 0x0020 && unit <= 0x007E) || (unit >= 0x3000 && unit <= 0x3029) ||
-         (unit >= 0x3030 && unit <= 0x303F) || (unit >= 0x3041 && unit <= 0x3096) ||
-         (unit >= 0x309B && unit <= 0x30FF) || (unit >= 0x3400 && unit <= 0x4DBF) ||
-         (unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xFF01 && unit <= 0xFF9D);
+// Code points that are whole characters on their own and never join the
+// code point that follows or precedes them: printable ASCII, the common
+// Japanese blocks and the plain emoji. Combining marks (U+302A-302F,
+// U+3099-309A, U+FF9E-FF9F), emoji modifiers (U+1F3FB-1F3FF), joiners,
+// variation selectors, regional indicators and Hangul are left out, so their
+// neighbours go to ICU. A boundary lies between two such code points under
+// every segmentation rule, which spares the break iterator on the text
+// people usually type.
+bool StandsAlone(char32_t c) {
+  return (c >= 0x0020 && c <= 0x007E) || (c >= 0x3000 && c <= 0x3029) ||
+         (c >= 0x3030 && c <= 0x303F) || (c >= 0x3041 && c <= 0x3096) ||
+         (c >= 0x309B && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF9D) ||
+         (c >= 0x1F300 && c <= 0x1F3FA) || (c >= 0x1F400 && c <= 0x1F64F) ||
+         (c >= 0x1F680 && c <= 0x1F6FF) || (c >= 0x1F900 && c <= 0x1F9FF);
+}
+
+// Marks that always join the character before them: combining diacritics,
+// the voiced sound marks, variation selectors and the emoji skin tones. After
+// a code point that stands alone, any run of them belongs to it.
+bool JoinsPrevious(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A || c == 0xFF9E || c == 0xFF9F ||
+         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF);
 }
 
 class ClusterBreaks {
@@ -70,10 +82,24 @@ std::vector<std::int32_t> CharacterEnds(std::u16string_view text) {
   std::vector<std::int32_t> ends;
   ends.reserve(text.size());
   ClusterBreaks breaks(text);
-  for (std::int32_t start = 0; start < length;) {
-    const bool alone =
-        StandsAlone(text[start]) && (start + 1 == length || StandsAlone(text[start + 1]));
-    start = alone ? start + 1 : breaks.EndAfter(start);
+  std::int32_t start = 0;
+  while (start < length) {
+    // A code point that stands alone, its joining marks, and then either the
+    // end or another code point that stands alone: that is one character.
+    std::int32_t end = start;
+    char32_t code_point;
+    U16_NEXT(text.data(), end, length, code_point);
+    bool plain = StandsAlone(code_point);
+    while (plain && end < length) {
+      std::int32_t after = end;
+      U16_NEXT(text.data(), after, length, code_point);
+      if (!JoinsPrevious(code_point)) {
+        plain = StandsAlone(code_point);
+        break;
+      }
+      end = after;
+    }
+    start = plain ? end : breaks.EndAfter(start);
     ends.push_back(start);
   }
   return ends;

@@ -2,43 +2,180 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
+#include <unicode/utf16.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <array>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace velunari {
+namespace {
+
+void ThrowOnFailure(UErrorCode status, const char* what) {
+  if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
+}
+
+// How many units at the start of text are ASCII. Eight at a time where the
+// processor allows it: markup is mostly ASCII.
+inline std::size_t AsciiPrefix(std::u16string_view text) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i non_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; at + 8 <= text.size(); at += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, non_ascii), _mm_setzero_si128());
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ascii));
+    // Two mask bits a unit: the first clear bit marks the first non-ASCII.
+    if (mask != 0xFFFF) return at + static_cast<std::size_t>(std::countr_one(mask)) / 2;
+  }
+#endif
+  while (at < text.size() && text[at] < 0x80) ++at;
+  return at;
+}
+
+// Writes ASCII units as the bytes they are.
+inline char* NarrowAscii(std::u16string_view run, char* out) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  for (; at + 8 <= run.size(); at += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.data() + at));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(units, units));
+  }
+#endif
+  for (; at < run.size(); ++at) out[at] = static_cast<char>(run[at]);
+  return out + run.size();
+}
+
+// Adds up the size of the form.
+struct Measure {
+  std::size_t size = 0;
+  void Ascii(std::u16string_view run) { size += run.size(); }
+  void Bytes(const char* bytes, std::size_t count) {
+    (void)bytes;
+    size += count;
+  }
+};
+
+// Writes the form.
+struct Write {
+  char* out;
+  void Ascii(std::u16string_view run) { out = NarrowAscii(run, out); }
+  void Bytes(const char* bytes, std::size_t count) {
+    std::memcpy(out, bytes, count);
+    out += count;
+  }
+};
+
+}  // namespace
+
+// Markup is mostly ASCII, with a few distinct Japanese characters in
+// between. ASCII is copied directly, as Windows keeps it (ICU's table alone
+// would move the controls 0x1A, 0x1C and 0x7F), and each other character of the Basic Multilingual
+// Plane is converted by ICU once and then looked up; only surrogates and characters that need a
+// reference go to ICU every time. The code page is stateless, so a character converts the same
+// alone as in context.
+class CodePage932Form::Encoder {
+ public:
+  Encoder() {
+    UErrorCode status = U_ZERO_ERROR;
+    // "windows-31j" is the table Windows uses; plain "ibm-943" differs in a
+    // few places (backslash, wave dash).
+    converter_.adoptInstead(ucnv_open("windows-31j", &status));
+    ThrowOnFailure(status, "code page 932 converter");
+    ucnv_setFromUCallBack(converter_.getAlias(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX,
+                          nullptr, nullptr, &status);
+    ThrowOnFailure(status, "code page 932 escape");
+  }
+
+  template <typename Sink>
+  void Encode(std::u16string_view text, Sink& sink) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = at;
+      if (text[at] < 0x80) {
+        end = at + AsciiPrefix(text.substr(at));
+        sink.Ascii(text.substr(at, end - at));
+      } else if (const Entry& entry = Lookup(text[at]); entry.length > 0) {
+        sink.Bytes(entry.bytes.data(), entry.length);
+        end = at + 1;
+      } else {
+        // Up to the next unit the fast paths take; surrogate pairs stay
+        // together, as both halves go this way.
+        do ++end;
+        while (end < text.size() && text[end] >= 0x80 && Lookup(text[end]).length == 0);
+        const std::string& bytes = ConvertWithIcu(text.substr(at, end - at));
+        sink.Bytes(bytes.data(), bytes.size());
+      }
+      at = end;
+    }
+  }
+
+ private:
+  // A unit's one or two bytes, found on first use; length 0 where ICU must
+  // convert it in place.
+  struct Entry {
+    bool known = false;
+    std::uint8_t length = 0;
+    std::array<char, 2> bytes{};
+  };
+
+  const Entry& Lookup(char16_t unit) {
+    Entry& entry = table_[unit];
+    if (!entry.known) {
+      entry.known = true;
+      if (!U16_IS_SURROGATE(unit)) {
+        const std::string& bytes = ConvertWithIcu(std::u16string_view(&unit, 1));
+        if (bytes.size() <= entry.bytes.size()) {
+          entry.length = static_cast<std::uint8_t>(bytes.size());
+          std::memcpy(entry.bytes.data(), bytes.data(), bytes.size());
+        }
+      }
+    }
+    return entry;
+  }
+
+  const std::string& ConvertWithIcu(std::u16string_view run) {
+    // A reference takes at most ten bytes a code point.
+    scratch_.resize(run.size() * 10 + 16);
+    char* target = scratch_.data();
+    const UChar* source = run.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_fromUnicode(converter_.getAlias(), &target, scratch_.data() + scratch_.size(), &source,
+                     run.data() + run.size(), nullptr, true, &status);
+    ThrowOnFailure(status, "code page 932 conversion");
+    scratch_.resize(static_cast<std::size_t>(target - scratch_.data()));
+    return scratch_;
+  }
+
+  icu::LocalUConverterPointer converter_;
+  std::vector<Entry> table_ = std::vector<Entry>(0x10000);
+  std::string scratch_;
+};
+
+CodePage932Form::CodePage932Form(std::u16string_view text)
+    : text_(text), encoder_(std::make_unique<Encoder>()) {
+  Measure measure;
+  encoder_->Encode(text_, measure);
+  size_ = measure.size;
+}
+
+CodePage932Form::~CodePage932Form() = default;
+
+void CodePage932Form::WriteTo(char* out) const {
+  Write write{out};
+  encoder_->Encode(text_, write);
+}
 
 std::string ToCodePage932(std::u16string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  // "windows-31j" is the table Windows uses; plain "ibm-943" differs in a few
-  // places (backslash, wave dash).
-  icu::LocalUConverterPointer converter(ucnv_open("windows-31j", &status));
-  if (U_SUCCESS(status)) {
-    ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX,
-                          nullptr, nullptr, &status);
-  }
-  if (U_FAILURE(status)) {
-    throw std::runtime_error(std::string("code page 932 converter: ") + u_errorName(status));
-  }
-
-  // Markup is mostly ASCII and Japanese, at most two bytes a unit; escapes
-  // can take more, so the buffer grows when the converter asks for it.
-  std::string bytes(text.size() * 2 + 16, '\0');
-  const UChar* source = text.data();
-  const UChar* const source_end = source + text.size();
-  std::size_t written = 0;
-  for (;;) {
-    char* target = bytes.data() + written;
-    status = U_ZERO_ERROR;
-    ucnv_fromUnicode(converter.getAlias(), &target, bytes.data() + bytes.size(), &source,
-                     source_end, nullptr, true, &status);
-    written = static_cast<std::size_t>(target - bytes.data());
-    if (status != U_BUFFER_OVERFLOW_ERROR) break;
-    bytes.resize(bytes.size() * 2);
-  }
-  if (U_FAILURE(status)) {
-    throw std::runtime_error(std::string("code page 932 conversion: ") + u_errorName(status));
-  }
-  bytes.resize(written);
+  const CodePage932Form form(text);
+  std::string bytes(form.size(), '\0');
+  form.WriteTo(bytes.data());
   return bytes;
 }
 

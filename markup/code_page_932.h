@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,27 @@ namespace velunari {
 // byte 0xA9. A character the code page lacks, such as an emoji, is written as
 // an HTML hexadecimal character reference ("&#x1F600;"), which a page shows
 // as the character itself.
+//
+// The form is measured first and written afterwards, so that a caller can
+// write it straight into a buffer of its own of exactly the right size.
+class CodePage932Form {
+ public:
+  // Throws std::runtime_error when no code page 932 converter is available.
+  explicit CodePage932Form(std::u16string_view text);
+  ~CodePage932Form();
+
+  std::size_t size() const { return size_; }
+  // Writes exactly size() bytes to out.
+  void WriteTo(char* out) const;
+
+ private:
+  class Encoder;
+
+  std::u16string_view text_;
+  std::unique_ptr<Encoder> encoder_;
+  std::size_t size_ = 0;
+};
+
 std::string ToCodePage932(std::u16string_view text);
 
 }  // namespace velunari

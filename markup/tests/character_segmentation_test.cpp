@@ -27,21 +27,27 @@ std::vector<std::int32_t> IcuCharacterEnds(const std::u16string& text) {
   return ends;
 }
 
-// Every unit of the Basic Multilingual Plane beside the neighbours that can
-// join it: a combining mark, a joiner, a variation selector, a halfwidth sound
-// mark, a regional indicator and an emoji modifier. The shortcut for plain
-// text must find exactly the boundaries that ICU finds.
-TEST(CharacterSegmentationTest, AgreesWithIcuNextToEveryBmpUnit) {
+// Every code point of the Basic Multilingual Plane and of the emoji blocks
+// beside the neighbours that can join it: a combining mark, a joiner, a
+// variation selector, a halfwidth sound mark, a regional indicator and an
+// emoji modifier. The shortcut for plain text must find exactly the
+// boundaries that ICU finds.
+TEST(CharacterSegmentationTest, AgreesWithIcuNextToEveryCodePoint) {
   const std::u16string neighbours[] = {u"\u0301",     u"\u200D",     u"\uFE0F", u"\uFF9E", u"a",
                                        u"\U0001F1EF", u"\U0001F3FD", u"\r",     u"\u1100"};
   std::u16string text;
-  for (char32_t unit = 0x20; unit <= 0xFFFD; ++unit) {
-    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+  for (char32_t code_point = 0x20; code_point <= 0x1FAFF; ++code_point) {
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
+    if (code_point == 0xFFFE) code_point = 0x1F000;
+    std::u16string alone;
+    if (code_point < 0x10000) {
+      alone = static_cast<char16_t>(code_point);
+    } else {
+      alone = {static_cast<char16_t>(0xD7C0 + (code_point >> 10)),
+               static_cast<char16_t>(0xDC00 | (code_point & 0x3FF))};
+    }
     for (const std::u16string& neighbour : neighbours) {
-      text += static_cast<char16_t>(unit);
-      text += neighbour;
-      text += neighbour;
-      text += static_cast<char16_t>(unit);
+      text += alone + neighbour + alone + neighbour + neighbour + alone;
     }
   }
   EXPECT_EQ(CharacterEnds(text), IcuCharacterEnds(text));

@@ -1,6 +1,8 @@
 #include "markup/code_page_932.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 namespace velunari {
 namespace {
@@ -28,6 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // table has full-width tilde for 0x8160; the wave dash
                     // that other systems type there goes as a reference.
                     Conversion{u"\\~", "\\~"}, Conversion{u"\uFF5E\u301C", "\x81\x60&#x301C;"},
+                    // ASCII stays as it is, controls included, as Windows
+                    // writes it; ICU's table would swap 0x1A, 0x1C and 0x7F.
+                    Conversion{u"\x1A\x1C\x7F\t", "\x1A\x1C\x7F\t"},
                     // What the code page lacks becomes a character reference.
                     Conversion{u"a\U0001F600b", "a&#x1F600;b"}, Conversion{u"\u00E9", "&#xE9;"}));
 
@@ -39,6 +44,40 @@ TEST(CodePage932Test, GrowsPastTwoBytesAUnit) {
     expected += "&#x1F600;";
   }
   EXPECT_EQ(ToCodePage932(emoji), expected);
+}
+
+// The whole text through ICU in one call, with no shortcut.
+std::string IcuCodePage932(const std::u16string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::LocalUConverterPointer converter(ucnv_open("windows-31j", &status));
+  ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX,
+                        nullptr, nullptr, &status);
+  std::string bytes(text.size() * 10 + 16, '\0');
+  const std::int32_t length =
+      ucnv_fromUChars(converter.getAlias(), bytes.data(), static_cast<std::int32_t>(bytes.size()),
+                      text.data(), static_cast<std::int32_t>(text.size()), &status);
+  EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  bytes.resize(static_cast<std::size_t>(length));
+  return bytes;
+}
+
+// Every unit, in markup-like ASCII surroundings and back to back, with
+// surrogate pairs and lone halves among them: the lookups and ASCII copies
+// must give exactly what ICU gives for the whole text, but for the three
+// controls that ICU's table moves (see WritesTheWindowsTable).
+TEST(CodePage932Test, AgreesWithIcuOnEveryUnit) {
+  const auto moved_by_icu = [](char32_t unit) {
+    return unit == 0x1A || unit == 0x1C || unit == 0x7F;
+  };
+  std::u16string text;
+  for (char32_t unit = 1; unit <= 0xFFFF; ++unit) {
+    if (moved_by_icu(unit) || moved_by_icu(unit ^ 0x0400)) continue;
+    text += u"<FONT COLOR=#00FF00>";
+    text += static_cast<char16_t>(unit);
+    text += static_cast<char16_t>(unit ^ 0x0400);
+    if (unit % 7 == 0) text += u"\U0001F600";
+  }
+  EXPECT_EQ(ToCodePage932(text), IcuCodePage932(text));
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+// Speed of the work behind "ＧＯ", against the floor of copying the same
+// number of bytes into a fresh buffer. Run: scripts/benchmark.sh
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "markup/characters.h"
+#include "markup/code_page_932.h"
+#include "markup/go_command.h"
+#include "markup/gradient_markup.h"
+
+namespace velunari {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Script { Ascii, Japanese, MixedEmoji };
+
+// `characters` user-perceived characters of the given kind.
+std::u16string MakeText(Script script, std::int64_t characters) {
+  static const std::vector<std::u16string> kAscii = {u"H", u"e", u"l", u"l", u"o", u" "};
+  static const std::vector<std::u16string> kJapanese = {u"こ", u"ん", u"に", u"ち", u"は", u"世"};
+  static const std::vector<std::u16string> kMixed = {u"あ", u"a", u"\U0001F600",
+                                                     u"い", u"b", u"\U0001F44D\U0001F3FD"};
+  const auto& cycle = script == Script::Ascii      ? kAscii
+                      : script == Script::Japanese ? kJapanese
+                                                   : kMixed;
+  std::u16string text;
+  for (std::int64_t i = 0; i < characters; ++i) text += cycle[i % cycle.size()];
+  return text;
+}
+
+// The shortest of repeated runs of work, in seconds; repeats for at least
+// a tenth of a second and at least three times.
+template <typename Work>
+double ShortestRun(Work&& work) {
+  double shortest = 1e9;
+  const auto until = Clock::now() + std::chrono::milliseconds(100);
+  for (int run = 0; run < 3 || Clock::now() < until; ++run) {
+    const auto start = Clock::now();
+    work();
+    shortest = std::min(shortest, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return shortest;
+}
+
+// The floor: bytes copied into a freshly allocated buffer, as the markup
+// itself is written into a fresh string.
+double MemcpySeconds(std::size_t bytes) {
+  std::vector<char> source(bytes, 'x');
+  return ShortestRun([&] {
+    char* target = static_cast<char*>(std::malloc(bytes));
+    std::memcpy(target, source.data(), bytes);
+    benchmark::DoNotOptimize(target);
+    std::free(target);
+  });
+}
+
+// Times the loop itself, so that the ratio to the floor can be printed.
+template <typename Work>
+void Measure(benchmark::State& state, std::size_t output_bytes, std::int64_t characters,
+             Work&& work) {
+  const auto start = Clock::now();
+  for (auto _ : state) work();
+  const double per_run = std::chrono::duration<double>(Clock::now() - start).count() /
+                         static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(output_bytes) * state.iterations());
+  state.counters["ns_per_char"] = per_run * 1e9 / static_cast<double>(characters);
+  state.counters["x_memcpy"] = per_run / MemcpySeconds(output_bytes);
+}
+
+void BM_GradientMarkup(benchmark::State& state, Script script) {
+  const std::int64_t characters = state.range(0);
+  const std::u16string text = MakeText(script, characters);
+  const std::size_t bytes = GradientMarkup(text, 0x000000FF, 0x00FF0000, true).size() * 2;
+  Measure(state, bytes, characters,
+          [&] { benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true)); });
+  // How much of it goes to finding the characters.
+  const double gradient = ShortestRun(
+      [&] { benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true)); });
+  const double splitting = ShortestRun([&] { benchmark::DoNotOptimize(CharacterEnds(text)); });
+  state.counters["split_share"] = splitting / gradient;
+}
+
+void BM_LinkMarkup(benchmark::State& state) {
+  const std::u16string text = u"http://example.jp//m" + MakeText(Script::Japanese, state.range(0));
+  const std::size_t bytes = LinkMarkup(text)->size() * 2;
+  Measure(state, bytes, state.range(0), [&] { benchmark::DoNotOptimize(LinkMarkup(text)); });
+}
+
+void BM_PictureMarkup(benchmark::State& state) {
+  const std::u16string text =
+      u"http://example.jp/" + MakeText(Script::Ascii, state.range(0)) + u".jpg";
+  const std::size_t bytes = PictureMarkup(text).size() * 2;
+  Measure(state, bytes, state.range(0), [&] { benchmark::DoNotOptimize(PictureMarkup(text)); });
+}
+
+// The clipboard's Shift_JIS form of the gradient markup, measured and
+// written into a fresh buffer as the clipboard adapter does; its share is of
+// the core work of GO (the gradient and this form).
+void BM_ShiftJisForm(benchmark::State& state, Script script) {
+  const std::int64_t characters = state.range(0);
+  const std::u16string text = MakeText(script, characters);
+  const std::u16string markup = GradientMarkup(text, 0x000000FF, 0x00FF0000, true);
+  const auto convert = [&] {
+    const CodePage932Form form(markup);
+    char* bytes = static_cast<char*>(std::malloc(form.size()));
+    form.WriteTo(bytes);
+    benchmark::DoNotOptimize(bytes);
+    std::free(bytes);
+  };
+  Measure(state, CodePage932Form(markup).size(), characters, convert);
+  const double gradient = ShortestRun(
+      [&] { benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true)); });
+  const double conversion = ShortestRun(convert);
+  state.counters["go_share"] = conversion / (gradient + conversion);
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+  for (const std::int64_t characters : {10, 1000, 100000, 1000000}) benchmark->Arg(characters);
+  benchmark->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_GradientMarkup, ascii, Script::Ascii)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientMarkup, japanese, Script::Japanese)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientMarkup, mixed_emoji, Script::MixedEmoji)->Apply(Sizes);
+BENCHMARK(BM_LinkMarkup)->Apply(Sizes);
+BENCHMARK(BM_PictureMarkup)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ShiftJisForm, japanese, Script::Japanese)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ShiftJisForm, mixed_emoji, Script::MixedEmoji)->Apply(Sizes);
+
+}  // namespace
+}  // namespace velunari
+
+BENCHMARK_MAIN();
