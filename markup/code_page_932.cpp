@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace velunari {
@@ -74,12 +75,13 @@ struct Write {
 
 }  // namespace
 
-// Markup is mostly ASCII, with a few distinct Japanese characters in
-// between. ASCII is copied directly, as Windows keeps it (ICU's table alone
-// would move the controls 0x1A, 0x1C and 0x7F), and each other character of the Basic Multilingual
-// Plane is converted by ICU once and then looked up; only surrogates and characters that need a
-// reference go to ICU every time. The code page is stateless, so a character converts the same
-// alone as in context.
+// Markup is mostly ASCII, with a few distinct other characters in between.
+// ASCII is copied directly, as Windows keeps it (ICU's table alone would move
+// the controls 0x1A, 0x1C and 0x7F), and each other code point is converted
+// by ICU once and then looked up; only lone surrogates go to ICU every time.
+// The code page is stateless, so a code point converts the same alone as in
+// context. One encoder serves each thread for the program's life, so the
+// table fills once.
 class CodePage932Form::Encoder {
  public:
   Encoder() {
@@ -93,49 +95,54 @@ class CodePage932Form::Encoder {
     ThrowOnFailure(status, "code page 932 escape");
   }
 
+  static Encoder& ForThisThread() {
+    thread_local Encoder encoder;
+    return encoder;
+  }
+
   template <typename Sink>
   void Encode(std::u16string_view text, Sink& sink) {
     std::size_t at = 0;
     while (at < text.size()) {
-      std::size_t end = at;
-      if (text[at] < 0x80) {
-        end = at + AsciiPrefix(text.substr(at));
-        sink.Ascii(text.substr(at, end - at));
-      } else if (const Entry& entry = Lookup(text[at]); entry.length > 0) {
-        sink.Bytes(entry.bytes.data(), entry.length);
-        end = at + 1;
+      const char16_t unit = text[at];
+      if (unit < 0x80) {
+        const std::size_t run = AsciiPrefix(text.substr(at));
+        sink.Ascii(text.substr(at, run));
+        at += run;
+      } else if (!U16_IS_SURROGATE(unit)) {
+        Put(sink, Lookup(bmp_[unit], std::u16string_view(&unit, 1)));
+        ++at;
+      } else if (U16_IS_LEAD(unit) && at + 1 < text.size() && U16_IS_TRAIL(text[at + 1])) {
+        const std::u16string_view pair = text.substr(at, 2);
+        Put(sink, Lookup(supplementary_[U16_GET_SUPPLEMENTARY(pair[0], pair[1])], pair));
+        at += 2;
       } else {
-        // Up to the next unit the fast paths take; surrogate pairs stay
-        // together, as both halves go this way.
-        do ++end;
-        while (end < text.size() && text[end] >= 0x80 && Lookup(text[end]).length == 0);
-        const std::string& bytes = ConvertWithIcu(text.substr(at, end - at));
+        const std::string& bytes = ConvertWithIcu(text.substr(at, 1));
         sink.Bytes(bytes.data(), bytes.size());
+        ++at;
       }
-      at = end;
     }
   }
 
  private:
-  // A unit's one or two bytes, found on first use; length 0 where ICU must
-  // convert it in place.
+  // A code point's bytes: one or two, or a reference of up to ten.
   struct Entry {
     bool known = false;
     std::uint8_t length = 0;
-    std::array<char, 2> bytes{};
+    std::array<char, 10> bytes{};
   };
 
-  const Entry& Lookup(char16_t unit) {
-    Entry& entry = table_[unit];
+  template <typename Sink>
+  static void Put(Sink& sink, const Entry& entry) {
+    sink.Bytes(entry.bytes.data(), entry.length);
+  }
+
+  const Entry& Lookup(Entry& entry, std::u16string_view code_point) {
     if (!entry.known) {
+      const std::string& bytes = ConvertWithIcu(code_point);
       entry.known = true;
-      if (!U16_IS_SURROGATE(unit)) {
-        const std::string& bytes = ConvertWithIcu(std::u16string_view(&unit, 1));
-        if (bytes.size() <= entry.bytes.size()) {
-          entry.length = static_cast<std::uint8_t>(bytes.size());
-          std::memcpy(entry.bytes.data(), bytes.data(), bytes.size());
-        }
-      }
+      entry.length = static_cast<std::uint8_t>(bytes.size());
+      std::memcpy(entry.bytes.data(), bytes.data(), bytes.size());
     }
     return entry;
   }
@@ -154,22 +161,20 @@ class CodePage932Form::Encoder {
   }
 
   icu::LocalUConverterPointer converter_;
-  std::vector<Entry> table_ = std::vector<Entry>(0x10000);
+  std::vector<Entry> bmp_ = std::vector<Entry>(0x10000);
+  std::unordered_map<char32_t, Entry> supplementary_;
   std::string scratch_;
 };
 
-CodePage932Form::CodePage932Form(std::u16string_view text)
-    : text_(text), encoder_(std::make_unique<Encoder>()) {
+CodePage932Form::CodePage932Form(std::u16string_view text) : text_(text) {
   Measure measure;
-  encoder_->Encode(text_, measure);
+  Encoder::ForThisThread().Encode(text_, measure);
   size_ = measure.size;
 }
 
-CodePage932Form::~CodePage932Form() = default;
-
 void CodePage932Form::WriteTo(char* out) const {
   Write write{out};
-  encoder_->Encode(text_, write);
+  Encoder::ForThisThread().Encode(text_, write);
 }
 
 std::string ToCodePage932(std::u16string_view text) {

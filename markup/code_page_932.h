@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +18,6 @@ class CodePage932Form {
  public:
   // Throws std::runtime_error when no code page 932 converter is available.
   explicit CodePage932Form(std::u16string_view text);
-  ~CodePage932Form();
 
   std::size_t size() const { return size_; }
   // Writes exactly size() bytes to out.
@@ -29,7 +27,6 @@ class CodePage932Form {
   class Encoder;
 
   std::u16string_view text_;
-  std::unique_ptr<Encoder> encoder_;
   std::size_t size_ = 0;
 };
 
