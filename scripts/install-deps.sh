@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libicu-dev libgtest-dev qt6-base-dev
+  # Benchmarks (built with the program, run on their own).
+  libbenchmark-dev libxcb1-dev
   # Qt's Japanese texts for its dialogs; the faces the window's fonts stand
   # for (IPA Gothic) and the Symbol face that draws the heart.
   qt6-translations-l10n fonts-ipafont-gothic fonts-urw-base35

@@ -1,10 +1,12 @@
 #include "form1.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleHints>
 #include <limits>
 
 #include "choose_swatch_color.h"
@@ -15,6 +17,12 @@
 
 namespace velunari {
 namespace {
+
+// Qt repaints the whole line of the text box at each blink of its cursor,
+// at about a microsecond a character: with a pasted text of a million
+// characters the window would spend all its time blinking and answer clicks
+// a second late. Past this length the cursor stays still.
+constexpr qsizetype kStillCursorLength = 20000;
 
 // The layout is drawn in twips; at 96 dots per inch 15 twips make a pixel,
 // and Qt scales pixels on denser screens.
@@ -40,6 +48,7 @@ Form1::Form1(Clipboard& clipboard, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       clipboard_(clipboard) {
   setObjectName(QStringLiteral("Form1"));
+  cursor_flash_time_ = QGuiApplication::styleHints()->cursorFlashTime();
   setWindowTitle(QStringLiteral("Velunari"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/velunari.png")));
   setFixedSize(Twips(0, 0, 5025, 1185).size());
@@ -68,6 +77,11 @@ void Form1::CreateControls() {
   // Enter in the text box must not press it.
   Command1->setAutoDefault(false);
   Command1->setDefault(false);
+  // A press does not take the focus from the text box; a click hands it to
+  // the button once GO has emptied the text box. Taking it at the press
+  // would first repaint the text box with all its text, which for a pasted
+  // text of a million characters takes Qt about a second.
+  Command1->setFocusPolicy(Qt::TabFocus);
 
   Check2 = Place(new QCheckBox(QStringLiteral("画像表示"), this), "Check2",
                  QStringLiteral("画像表示"), Twips(2280, 600, 1095, 375));
@@ -102,26 +116,42 @@ void Form1::Command1_Click() {
   const GoOutcome outcome = RunGoCommand(inputs, clipboard_);
   switch (outcome.status) {
     case GoStatus::NoLinkSeparator:
+      Command1->setFocus(Qt::MouseFocusReason);
       Warn(kNoLinkSeparatorMessage);
       return;
     case GoStatus::ClipboardRefused:
+      Command1->setFocus(Qt::MouseFocusReason);
       Warn(kClipboardFailedMessage);
       return;
     case GoStatus::Copied:
       break;
   }
   const GoResets& resets = outcome.resets;
-  if (resets.empty_text) Text1->clear();  // runs Text1_Change before the ticks change
+  // setText rather than clear(): clear() records every removed character for
+  // undo, which costs noticeably on long texts. Either runs Text1_Change
+  // before the ticks change.
+  if (resets.empty_text) Text1->setText(QString());
   if (resets.untick_heart) Check1->setChecked(false);
   if (resets.untick_picture) Check2->setChecked(false);
   if (resets.hide_picture) Check2->hide();
+  Command1->setFocus(Qt::MouseFocusReason);
 }
 
 void Form1::Picture1_Click() { ChooseSwatchColor(CommonDialog1, *Picture1, this); }
 
 void Form1::Picture2_Click() { ChooseSwatchColor(CommonDialog1, *Picture2, this); }
 
-void Form1::Text1_Change() { UpdatePictureOption(); }
+void Form1::Text1_Change() {
+  UpdatePictureOption();
+  UpdateCursorBlink();
+}
+
+void Form1::UpdateCursorBlink() {
+  const bool still = Text1->text().size() > kStillCursorLength;
+  if (still == cursor_still_) return;
+  cursor_still_ = still;
+  QGuiApplication::styleHints()->setCursorFlashTime(still ? 0 : cursor_flash_time_);
+}
 
 void Form1::UpdatePictureOption() {
   const QString text = Text1->text();

@@ -39,6 +39,9 @@ class Form1 : public QWidget {
   // unticks and hides it when an address ends otherwise.
   void UpdatePictureOption();
 
+  // Keeps the text box's cursor still while the text is long (see .cpp).
+  void UpdateCursorBlink();
+
   void Warn(const QString& message);
 
   Clipboard& clipboard_;
@@ -49,6 +52,8 @@ class Form1 : public QWidget {
   QPushButton* Command1 = nullptr;
   QCheckBox* Check2 = nullptr;
   CommonDialog CommonDialog1;
+  int cursor_flash_time_ = 0;  // the platform's, restored for short texts
+  bool cursor_still_ = false;
 };
 
 }  // namespace velunari

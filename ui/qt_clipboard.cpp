@@ -28,7 +28,10 @@ bool QtClipboard::ReplaceText(std::u16string_view text) {
   clipboard->setMimeData(data);
 
   // When another program kept the clipboard, it does not read back as ours.
-  return clipboard->text() == plain;
+  // Our own data object comes back while we hold it; comparing the text is
+  // for platforms that hand back a copy.
+  const QMimeData* now = clipboard->mimeData();
+  return now == data || (now != nullptr && now->text() == plain);
 }
 
 }  // namespace velunari

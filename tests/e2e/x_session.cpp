@@ -26,8 +26,10 @@ bool WaitUntil(const std::function<bool()>& condition, int timeout_ms) {
 
 }  // namespace
 
-XSession::XSession() {
-  if (StartServer()) StartProgram();
+XSession::XSession(bool start_velunari) {
+  if (StartServer() && start_velunari) {
+    StartProgram(QStringLiteral(VELUNARI_BINARY), {}, QStringLiteral("^Velunari$"));
+  }
 }
 
 XSession::~XSession() {
@@ -39,7 +41,7 @@ XSession::~XSession() {
   }
 }
 
-std::unique_ptr<QProcess> XSession::Start(const QString& program, const QStringList& arguments) {
+std::unique_ptr<QProcess> XSession::Launch(const QString& program, const QStringList& arguments) {
   auto process = std::make_unique<QProcess>();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -55,10 +57,10 @@ std::unique_ptr<QProcess> XSession::Start(const QString& program, const QStringL
 bool XSession::StartServer() {
   // -displayfd picks a free display and writes its number once the server
   // accepts connections.
-  server_ = Start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
+  server_ = Launch(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
   QByteArray number;
   const bool ready = WaitUntil(
       [&] {
@@ -75,19 +77,19 @@ bool XSession::StartServer() {
   return true;
 }
 
-bool XSession::StartProgram() {
-  program_ = Start(QStringLiteral(VELUNARI_BINARY), {});
-  if (!WaitForWindows(QStringLiteral("^Velunari$"), 1, kStartTimeoutMs)) {
-    error_ =
-        QStringLiteral("the Velunari window did not appear: ") + program_->readAllStandardError();
+bool XSession::StartProgram(const QString& program, const QStringList& arguments,
+                            const QString& title) {
+  program_ = Launch(program, arguments);
+  if (!WaitForWindows(title, 1, kStartTimeoutMs)) {
+    error_ = program + QStringLiteral(": no window appeared: ") + program_->readAllStandardError();
     return false;
   }
-  main_window_ = VisibleWindows(QStringLiteral("^Velunari$")).value(0);
+  main_window_ = VisibleWindows(title).value(0);
   return true;
 }
 
 QByteArray XSession::Run(const QStringList& command, const QByteArray& input, int timeout_ms) {
-  std::unique_ptr<QProcess> process = Start(command.first(), command.mid(1));
+  std::unique_ptr<QProcess> process = Launch(command.first(), command.mid(1));
   if (!input.isNull()) process->write(input);
   process->closeWriteChannel();
   if (!process->waitForFinished(timeout_ms)) {
@@ -136,8 +138,8 @@ void XSession::PasteIntoTextBox(const QString& text) {
   // xclip stays in the background to serve the text; it must not hold our
   // pipes open.
   std::unique_ptr<QProcess> xclip =
-      Start(QStringLiteral("xclip"),
-            {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+      Launch(QStringLiteral("xclip"),
+             {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
   xclip->setStandardOutputFile(QProcess::nullDevice());
   xclip->write(text.toUtf8());
   xclip->closeWriteChannel();

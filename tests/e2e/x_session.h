@@ -18,7 +18,9 @@ namespace velunari::e2e {
 // process if that dies.
 class XSession {
  public:
-  XSession();
+  // With start_velunari false only the server runs; StartProgram starts
+  // whatever is to be looked at.
+  explicit XSession(bool start_velunari = true);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -37,7 +39,14 @@ class XSession {
   // Waits, up to timeout_ms, until exactly `count` such windows are visible.
   bool WaitForWindows(const QString& title, int count, int timeout_ms = 10000);
 
+  QString display() const { return display_; }
   QString main_window() const { return main_window_; }
+  qint64 program_pid() const { return program_ ? program_->processId() : 0; }
+
+  // Starts program on this display, with the session's environment.
+  std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments);
+  // Starts program on this display and waits for its window titled `title`.
+  bool StartProgram(const QString& program, const QStringList& arguments, const QString& title);
 
   // Pointer click at a point of the main window (or of `window`).
   void Click(QPoint at, const QString& window = {});
@@ -55,9 +64,7 @@ class XSession {
   QImage Capture(const QString& window = {});
 
  private:
-  std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
   bool StartServer();
-  bool StartProgram();
 
   QString display_;
   QString main_window_;

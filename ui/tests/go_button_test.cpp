@@ -1,4 +1,7 @@
+#include <QClipboard>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QStyleHints>
 
 #include "window_fixture.h"
 
@@ -82,6 +85,32 @@ class GoButtonTest : public QObject {
     QCOMPARE(window.Check2()->isVisible(), picture_shown_after);
     // GO does not take the focus away from the button.
     QCOMPARE(QApplication::focusWidget(), window.Command1());
+  }
+
+  // A pasted million characters reach the text box whole (no length cap),
+  // the cursor stops blinking meanwhile, and GO copies every character.
+  void LongPastedTextGoesWholeToTheClipboard() {
+    constexpr int kCharacters = 1000000;
+    QString text(kCharacters, QChar(u'あ'));
+    text[kCharacters - 1] = QChar(u'ん');
+    const int flash_time = QGuiApplication::styleHints()->cursorFlashTime();
+    WindowFixture window;
+    SetClipboardText(text);
+    QTest::keyClick(window.Text1(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.Text1()->text().size(), kCharacters);
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+
+    window.Click(window.Command1());
+    const QString markup = ClipboardText();
+    QCOMPARE(markup.size(), 28 * kCharacters);
+    QVERIFY(markup.startsWith(QStringLiteral("<FONT COLOR=#0F0000>あ</FONT>")));
+    QVERIFY(markup.endsWith(QStringLiteral("<FONT COLOR=#0F0000>ん</FONT>")));
+    const QByteArray shift_jis =
+        QGuiApplication::clipboard()->mimeData()->data(QtClipboard::kShiftJisFormat);
+    QCOMPARE(shift_jis.size(), 29 * kCharacters);
+    QVERIFY(shift_jis.endsWith("<FONT COLOR=#0F0000>\x82\xF1</FONT>"));
+    QCOMPARE(window.Text1()->text(), QString());
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flash_time);
   }
 
   void EnterInTheTextBoxDoesNotRunGo() {

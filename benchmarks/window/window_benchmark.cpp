@@ -1,0 +1,183 @@
+// Velunari's window under Xvfb, measured from outside against its floors:
+//  - start-up until the window is mapped (the X MapNotify event) and the
+//    peak memory then, against a bare Qt window of the same size;
+//  - GO on a pasted 1,000,000-character text: from the click until another
+//    program (xclip) has read the whole markup, against one plain read of
+//    that clipboard, and the peak memory GO adds beside the markup's size;
+//  - time per typed key in a 100,000-character text against a bare QLineEdit.
+// Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark)
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "tests/e2e/x_session.h"
+
+namespace {
+
+using velunari::e2e::XSession;
+
+// Peak resident memory of a process, in MiB.
+double PeakMiB(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+  }
+  return -1;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct StartUp {
+  double map_ms;
+  double peak_mib;
+};
+
+// Starts program on a fresh server and waits for the first window of it to
+// be mapped; then lets it settle and reads its peak memory.
+StartUp MeasureStartUp(const QString& program, const QStringList& arguments = {}) {
+  XSession x(false);
+  if (!x.ok()) qFatal("%s", qPrintable(x.error()));
+  xcb_connection_t* connection = xcb_connect(qPrintable(x.display()), nullptr);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+  xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+
+  QElapsedTimer timer;
+  timer.start();
+  std::unique_ptr<QProcess> process = x.Launch(program, arguments);
+  double map_ms = -1;
+  while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+    const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
+    free(event);
+    if (mapped) {
+      map_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+      break;
+    }
+  }
+  xcb_disconnect(connection);
+  QThread::msleep(500);  // let it finish drawing before reading its peak
+  const StartUp result{map_ms, PeakMiB(process->processId())};
+  process->kill();
+  process->waitForFinished();
+  return result;
+}
+
+void ReportStartUp() {
+  constexpr int kRuns = 7;
+  std::vector<double> velunari_ms, bare_ms, controls_ms, velunari_mib, bare_mib, controls_mib;
+  for (int run = 0; run < kRuns; ++run) {
+    const StartUp velunari = MeasureStartUp(QStringLiteral(VELUNARI_BINARY));
+    const StartUp bare = MeasureStartUp(QStringLiteral(BARE_WINDOW_BINARY));
+    const StartUp controls =
+        MeasureStartUp(QStringLiteral(BARE_WINDOW_BINARY), {QStringLiteral("--controls")});
+    velunari_ms.push_back(velunari.map_ms);
+    bare_ms.push_back(bare.map_ms);
+    controls_ms.push_back(controls.map_ms);
+    velunari_mib.push_back(velunari.peak_mib);
+    bare_mib.push_back(bare.peak_mib);
+    controls_mib.push_back(controls.peak_mib);
+  }
+  const double v = Median(velunari_ms), b = Median(bare_ms), c = Median(controls_ms);
+  const double vm = Median(velunari_mib), bm = Median(bare_mib), cm = Median(controls_mib);
+  std::printf(
+      "start-up to MapNotify (median of %d): Velunari %.1f ms; bare window %.1f ms, ratio "
+      "%.2f; bare window with the same Qt controls %.1f ms, ratio %.2f\n",
+      kRuns, v, b, v / b, c, v / c);
+  std::printf(
+      "peak memory after start-up: Velunari %.1f MiB; bare window %.1f MiB, difference "
+      "%.1f MiB; with the controls %.1f MiB, difference %.1f MiB\n",
+      vm, bm, vm - bm, cm, vm - cm);
+}
+
+void ReportGoOnLongText() {
+  constexpr int kCharacters = 1000000;
+  XSession x;
+  if (!x.ok()) qFatal("%s", qPrintable(x.error()));
+  QString text;
+  text.reserve(kCharacters);
+  for (int i = 0; i < kCharacters; ++i) text += QStringLiteral("こんにちは世界")[i % 7];
+  x.PasteIntoTextBox(text);
+
+  // Selecting all makes the window the owner of the primary selection, which
+  // it can answer only once the paste is done; its size shows the text box
+  // took every character.
+  x.Key(QStringLiteral("ctrl+a"));
+  QByteArray selected;
+  const QDeadlineTimer deadline(60000);
+  while (selected.size() != text.toUtf8().size() && !deadline.hasExpired()) {
+    selected = x.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+                      QStringLiteral("primary"), QStringLiteral("-o")});
+  }
+  std::printf("pasted text: %lld characters reached the text box\n",
+              static_cast<long long>(QString::fromUtf8(selected).size()));
+
+  // Something tiny on the clipboard, so that polling it costs little until
+  // the window takes it over.
+  x.Run({QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("printf x | xclip -selection clipboard -i")});
+  const double peak_before = PeakMiB(x.program_pid());
+  const qsizetype markup_bytes = 30LL * kCharacters;  // 20 + 3 + 7 bytes of UTF-8 a character
+
+  QElapsedTimer timer;
+  timer.start();
+  x.Click(velunari::e2e::kGoButton);
+  QByteArray markup;
+  while (markup.size() != markup_bytes && timer.elapsed() < 60000) markup = x.Clipboard();
+  const double go_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  std::vector<double> reads;
+  for (int run = 0; run < 3; ++run) {
+    timer.restart();
+    const QByteArray again = x.Clipboard();
+    reads.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    if (again != markup) qFatal("the clipboard changed between reads");
+  }
+  const double read_ms = *std::min_element(reads.begin(), reads.end());
+  const double peak_after = PeakMiB(x.program_pid());
+  const QByteArray shift_jis = x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS"));
+
+  std::printf(
+      "GO on %d characters until xclip has read all %lld bytes: %.0f ms; one plain read: "
+      "%.0f ms; ratio %.2f\n",
+      kCharacters, static_cast<long long>(markup.size()), go_ms, read_ms, go_ms / read_ms);
+  std::printf(
+      "peak memory: %.1f MiB before GO, %.1f MiB after GO and the reads: GO added %.1f MiB; "
+      "markup %.1f MiB as UTF-16, %.1f MiB as UTF-8, %.1f MiB as Shift_JIS\n",
+      peak_before, peak_after, peak_after - peak_before, 2.0 * 28 * kCharacters / 1048576,
+      markup.size() / 1048576.0, shift_jis.size() / 1048576.0);
+}
+
+void ReportTyping() {
+  XSession x(false);
+  if (!x.ok()) qFatal("%s", qPrintable(x.error()));
+  std::unique_ptr<QProcess> typing = x.Launch(QStringLiteral(TYPING_BENCHMARK_BINARY), {});
+  typing->waitForFinished(300000);
+  const QList<QByteArray> figures = typing->readAllStandardOutput().trimmed().split(' ');
+  if (figures.size() != 4)
+    qFatal("typing benchmark: %s", typing->readAllStandardError().constData());
+  std::printf("typing in a %s-character text: Text1 %s ms a key, bare QLineEdit %s ms, ratio %s\n",
+              figures[0].constData(), figures[1].constData(), figures[2].constData(),
+              figures[3].constData());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  ReportStartUp();
+  ReportGoOnLongText();
+  ReportTyping();
+  return 0;
+}
