@@ -2,10 +2,6 @@
 // checks what must hold for every input. Input layout: one byte of ticks,
 // four bytes each of the start and end colour, then UTF-16 units, low byte
 // first.
-#include <unicode/brkiter.h>
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
 #include <cstdint>
@@ -19,6 +15,7 @@
 #include "markup/color_value.h"
 #include "markup/go_command.h"
 #include "markup/gradient_markup.h"
+#include "markup/tests/icu_reference.h"
 
 namespace velunari {
 namespace {
@@ -43,15 +40,11 @@ bool IsValidUtf16(std::u16string_view text) {
 
 // The characters as ICU alone finds them: the oracle for the gradient.
 std::vector<std::u16string_view> IcuCharacters(std::u16string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  static std::unique_ptr<icu::BreakIterator> iterator(
-      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  const icu::UnicodeString alias(false, text.data(), static_cast<std::int32_t>(text.size()));
-  iterator->setText(alias);
   std::vector<std::u16string_view> characters;
-  for (std::int32_t begin = 0, end = iterator->next(); end != icu::BreakIterator::DONE;
-       begin = end, end = iterator->next()) {
+  std::int32_t begin = 0;
+  for (const std::int32_t end : icu_reference::CharacterEnds(text)) {
     characters.push_back(text.substr(begin, end - begin));
+    begin = end;
   }
   return characters;
 }
@@ -135,21 +128,6 @@ void CheckGoCommand(std::u16string_view text, ColorValue start, ColorValue end, 
   if (IsValidUtf16(text) && link) Require(IsValidUtf16(*link), "link keeps UTF-16 valid");
 }
 
-// The whole text through ICU in one call.
-std::string IcuCodePage932(std::u16string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::LocalUConverterPointer converter(ucnv_open("windows-31j", &status));
-  ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX,
-                        nullptr, nullptr, &status);
-  std::string bytes(text.size() * 10 + 16, '\0');
-  const std::int32_t length =
-      ucnv_fromUChars(converter.getAlias(), bytes.data(), static_cast<std::int32_t>(bytes.size()),
-                      text.data(), static_cast<std::int32_t>(text.size()), &status);
-  Require(U_SUCCESS(status), "reference conversion");
-  bytes.resize(static_cast<std::size_t>(length));
-  return bytes;
-}
-
 // Agrees with ICU on everything but the three controls ICU's table moves.
 void CheckCodePage932(std::u16string_view text) {
   const CodePage932Form form(text);
@@ -160,7 +138,7 @@ void CheckCodePage932(std::u16string_view text) {
   for (const char16_t unit : text) {
     if (unit != 0x1A && unit != 0x1C && unit != 0x7F) kept += unit;
   }
-  Require(ToCodePage932(kept) == IcuCodePage932(kept), "agrees with ICU");
+  Require(ToCodePage932(kept) == icu_reference::CodePage932(kept), "agrees with ICU");
 }
 
 }  // namespace

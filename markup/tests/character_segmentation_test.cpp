@@ -1,31 +1,13 @@
 #include <gtest/gtest.h>
-#include <unicode/brkiter.h>
-#include <unicode/unistr.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "icu_reference.h"
 #include "markup/characters.h"
 
 namespace velunari {
 namespace {
-
-// Boundaries as ICU alone finds them, with no shortcut.
-std::vector<std::int32_t> IcuCharacterEnds(const std::u16string& text) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> iterator(
-      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  EXPECT_TRUE(U_SUCCESS(status));
-  const icu::UnicodeString alias(false, text.data(), static_cast<std::int32_t>(text.size()));
-  iterator->setText(alias);
-  std::vector<std::int32_t> ends;
-  for (std::int32_t end = iterator->next(); end != icu::BreakIterator::DONE;
-       end = iterator->next()) {
-    ends.push_back(end);
-  }
-  return ends;
-}
 
 // Every code point of the Basic Multilingual Plane and of the emoji blocks
 // beside the neighbours that can join it: a combining mark, a joiner, a
@@ -50,12 +32,12 @@ TEST(CharacterSegmentationTest, AgreesWithIcuNextToEveryCodePoint) {
       text += alone + neighbour + alone + neighbour + neighbour + alone;
     }
   }
-  EXPECT_EQ(CharacterEnds(text), IcuCharacterEnds(text));
+  EXPECT_EQ(CharacterEnds(text), icu_reference::CharacterEnds(text));
 }
 
 TEST(CharacterSegmentationTest, SurvivesLoneSurrogatesAndControls) {
   const std::u16string text = {u'a', 0xD800, u'b', 0xDC00, 0xDC00, u'\0', 0xD83D};
-  EXPECT_EQ(CharacterEnds(text), IcuCharacterEnds(text));
+  EXPECT_EQ(CharacterEnds(text), icu_reference::CharacterEnds(text));
   EXPECT_EQ(CharacterEnds(u""), std::vector<std::int32_t>{});
 }
 

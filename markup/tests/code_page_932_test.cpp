@@ -1,8 +1,8 @@
 #include "markup/code_page_932.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
+
+#include "icu_reference.h"
 
 namespace velunari {
 namespace {
@@ -46,21 +46,6 @@ TEST(CodePage932Test, GrowsPastTwoBytesAUnit) {
   EXPECT_EQ(ToCodePage932(emoji), expected);
 }
 
-// The whole text through ICU in one call, with no shortcut.
-std::string IcuCodePage932(const std::u16string& text) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::LocalUConverterPointer converter(ucnv_open("windows-31j", &status));
-  ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX,
-                        nullptr, nullptr, &status);
-  std::string bytes(text.size() * 10 + 16, '\0');
-  const std::int32_t length =
-      ucnv_fromUChars(converter.getAlias(), bytes.data(), static_cast<std::int32_t>(bytes.size()),
-                      text.data(), static_cast<std::int32_t>(text.size()), &status);
-  EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
-  bytes.resize(static_cast<std::size_t>(length));
-  return bytes;
-}
-
 // Every unit, in markup-like ASCII surroundings and back to back, with
 // surrogate pairs and lone halves among them: the lookups and ASCII copies
 // must give exactly what ICU gives for the whole text, but for the three
@@ -77,7 +62,7 @@ TEST(CodePage932Test, AgreesWithIcuOnEveryUnit) {
     text += static_cast<char16_t>(unit ^ 0x0400);
     if (unit % 7 == 0) text += u"\U0001F600";
   }
-  EXPECT_EQ(ToCodePage932(text), IcuCodePage932(text));
+  EXPECT_EQ(ToCodePage932(text), icu_reference::CodePage932(text));
 }
 
 }  // namespace
