@@ -13,12 +13,11 @@ namespace {
 
 // Code points that are whole characters on their own and never join the
 // code point that follows or precedes them: printable ASCII, the common
-// Japanese blocks and the plain emoji. Combining marks (U+302A-302F,
-// U+3099-309A, U+FF9E-FF9F), emoji modifiers (U+1F3FB-1F3FF), joiners,
-// variation selectors, regional indicators and Hangul are left out, so their
-// neighbours go to ICU. A boundary lies between two such code points under
+// Japanese blocks and the plain emoji. Marks, emoji modifiers
+// (U+1F3FB-1F3FF), joiners, variation selectors, regional indicators and
+// Hangul are left out. A boundary lies between two such code points under
 // every segmentation rule, which spares the break iterator on the text
-// people usually type.
+// people usually type; anything else goes to ICU.
 bool StandsAlone(char32_t c) {
   return (c >= 0x0020 && c <= 0x007E) || (c >= 0x3000 && c <= 0x3029) ||
          (c >= 0x3030 && c <= 0x303F) || (c >= 0x3041 && c <= 0x3096) ||

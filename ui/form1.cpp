@@ -114,18 +114,6 @@ void Form1::Command1_Click() {
       .picture_ticked = Check2->isChecked(),
   };
   const GoOutcome outcome = RunGoCommand(inputs, clipboard_);
-  switch (outcome.status) {
-    case GoStatus::NoLinkSeparator:
-      Command1->setFocus(Qt::MouseFocusReason);
-      Warn(kNoLinkSeparatorMessage);
-      return;
-    case GoStatus::ClipboardRefused:
-      Command1->setFocus(Qt::MouseFocusReason);
-      Warn(kClipboardFailedMessage);
-      return;
-    case GoStatus::Copied:
-      break;
-  }
   const GoResets& resets = outcome.resets;
   // setText rather than clear(): clear() records every removed character for
   // undo, which costs noticeably on long texts. Either runs Text1_Change
@@ -135,6 +123,9 @@ void Form1::Command1_Click() {
   if (resets.untick_picture) Check2->setChecked(false);
   if (resets.hide_picture) Check2->hide();
   Command1->setFocus(Qt::MouseFocusReason);
+
+  if (outcome.status == GoStatus::NoLinkSeparator) Warn(kNoLinkSeparatorMessage);
+  if (outcome.status == GoStatus::ClipboardRefused) Warn(kClipboardFailedMessage);
 }
 
 void Form1::Picture1_Click() { ChooseSwatchColor(CommonDialog1, *Picture1, this); }
