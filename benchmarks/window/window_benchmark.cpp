@@ -145,15 +145,16 @@ void ReportGoOnLongText() {
     if (again != markup) qFatal("the clipboard changed between reads");
   }
   const double read_ms = *std::min_element(reads.begin(), reads.end());
-  const double peak_after = PeakMiB(x.program_pid());
   const QByteArray shift_jis = x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS"));
+  const double peak_after = PeakMiB(x.program_pid());
 
   std::printf(
       "GO on %d characters until xclip has read all %lld bytes: %.0f ms; one plain read: "
       "%.0f ms; ratio %.2f\n",
       kCharacters, static_cast<long long>(markup.size()), go_ms, read_ms, go_ms / read_ms);
   std::printf(
-      "peak memory: %.1f MiB before GO, %.1f MiB after GO and the reads: GO added %.1f MiB; "
+      "peak memory: %.1f MiB before GO, %.1f MiB after GO and reading both forms: GO added %.1f "
+      "MiB; "
       "markup %.1f MiB as UTF-16, %.1f MiB as UTF-8, %.1f MiB as Shift_JIS\n",
       peak_before, peak_after, peak_after - peak_before, 2.0 * 28 * kCharacters / 1048576,
       markup.size() / 1048576.0, shift_jis.size() / 1048576.0);
