@@ -113,6 +113,17 @@ class GoButtonTest : public QObject {
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flash_time);
   }
 
+  // The focus moves to the button with the click, after GO, not with the
+  // press: a press would first repaint a long text box for nothing.
+  void PressAloneLeavesTheFocusInTheTextBox() {
+    WindowFixture window;
+    window.Type(QStringLiteral("a"));
+    QTest::mousePress(window.Command1(), Qt::LeftButton, {}, window.Command1()->rect().center());
+    QCOMPARE(QApplication::focusWidget(), window.Text1());
+    QTest::mouseRelease(window.Command1(), Qt::LeftButton, {}, window.Command1()->rect().center());
+    QCOMPARE(QApplication::focusWidget(), window.Command1());
+  }
+
   void EnterInTheTextBoxDoesNotRunGo() {
     WindowFixture window;
     SetClipboardText(QStringLiteral("before"));
