@@ -17,8 +17,9 @@ packages=(
   # drive the window with xdotool, read the clipboard with xclip and take
   # screenshots with ImageMagick.
   xvfb xauth xdotool xclip imagemagick
-  # Checks of the installed desktop entry and AppStream data.
-  desktop-file-utils appstream
+  # Checks of the installed desktop entry and AppStream data; the .deb
+  # (CPack finds its library dependencies with file and dpkg-shlibdeps).
+  desktop-file-utils appstream file dpkg-dev
   "$@"
 )
 
