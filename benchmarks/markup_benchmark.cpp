@@ -61,10 +61,11 @@ double MemcpySeconds(std::size_t bytes) {
   });
 }
 
-// Times the loop itself, so that the ratio to the floor can be printed.
+// Times the loop itself, so that the ratio to the floor can be printed;
+// gives the seconds one run took.
 template <typename Work>
-void Measure(benchmark::State& state, std::size_t output_bytes, std::int64_t characters,
-             Work&& work) {
+double Measure(benchmark::State& state, std::size_t output_bytes, std::int64_t characters,
+               Work&& work) {
   const auto start = Clock::now();
   for (auto _ : state) work();
   const double per_run = std::chrono::duration<double>(Clock::now() - start).count() /
@@ -72,17 +73,17 @@ void Measure(benchmark::State& state, std::size_t output_bytes, std::int64_t cha
   state.SetBytesProcessed(static_cast<std::int64_t>(output_bytes) * state.iterations());
   state.counters["ns_per_char"] = per_run * 1e9 / static_cast<double>(characters);
   state.counters["x_memcpy"] = per_run / MemcpySeconds(output_bytes);
+  return per_run;
 }
 
 void BM_GradientMarkup(benchmark::State& state, Script script) {
   const std::int64_t characters = state.range(0);
   const std::u16string text = MakeText(script, characters);
   const std::size_t bytes = GradientMarkup(text, 0x000000FF, 0x00FF0000, true).size() * 2;
-  Measure(state, bytes, characters,
-          [&] { benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true)); });
+  const double gradient = Measure(state, bytes, characters, [&] {
+    benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true));
+  });
   // How much of it goes to finding the characters.
-  const double gradient = ShortestRun(
-      [&] { benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true)); });
   const double splitting = ShortestRun([&] { benchmark::DoNotOptimize(CharacterEnds(text)); });
   state.counters["split_share"] = splitting / gradient;
 }
@@ -114,10 +115,9 @@ void BM_ShiftJisForm(benchmark::State& state, Script script) {
     benchmark::DoNotOptimize(bytes);
     std::free(bytes);
   };
-  Measure(state, CodePage932Form(markup).size(), characters, convert);
+  const double conversion = Measure(state, CodePage932Form(markup).size(), characters, convert);
   const double gradient = ShortestRun(
       [&] { benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true)); });
-  const double conversion = ShortestRun(convert);
   state.counters["go_share"] = conversion / (gradient + conversion);
 }
 

@@ -57,10 +57,7 @@ inline char* NarrowAscii(std::u16string_view run, char* out) {
 struct Measure {
   std::size_t size = 0;
   void Ascii(std::u16string_view run) { size += run.size(); }
-  void Bytes(const char* bytes, std::size_t count) {
-    (void)bytes;
-    size += count;
-  }
+  void Bytes(const char*, std::size_t count) { size += count; }
 };
 
 // Writes the form.

@@ -56,6 +56,11 @@ Form1::Form1(Clipboard& clipboard, QWidget* parent)
   WireEvents();
 }
 
+// The cursor's flash time is the application's: leave it as it was found.
+Form1::~Form1() {
+  if (cursor_still_) QGuiApplication::styleHints()->setCursorFlashTime(cursor_flash_time_);
+}
+
 void Form1::CreateControls() {
   Text1 =
       Place(new QLineEdit(this), "Text1", QStringLiteral("テキスト"), Twips(120, 120, 4695, 375));

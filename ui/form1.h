@@ -25,6 +25,7 @@ class Form1 : public QWidget {
       QStringLiteral("クリップボードにコピーできませんでした。もう一度お試しください。");
 
   explicit Form1(Clipboard& clipboard, QWidget* parent = nullptr);
+  ~Form1() override;
 
  private:
   void CreateControls();
