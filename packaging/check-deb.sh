@@ -19,4 +19,7 @@ for package in libqt6widgets6 libicu72 qt6-wayland qt6-translations-l10n fonts-i
                fonts-urw-base35; do
   grep -q "\b$package\b" <<<"$depends" || { echo "missing dependency: $package in: $depends"; exit 1; }
 done
-echo "$(basename "$deb"): Depends: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q "\bfcitx5-frontend-qt6\b" <<<"$recommends" ||
+  { echo "fcitx5-frontend-qt6 not recommended: $recommends"; exit 1; }
+echo "$(basename "$deb"): Depends: $depends; Recommends: $recommends"

@@ -17,6 +17,9 @@ packages=(
   # drive the window with xdotool, read the clipboard with xclip and take
   # screenshots with ImageMagick.
   xvfb xauth xdotool xclip imagemagick
+  # Japanese typed through fcitx5 and through IBus, each with Mozc, in a
+  # D-Bus session of the tests' own.
+  dbus-daemon fcitx5 fcitx5-frontend-qt6 fcitx5-mozc ibus ibus-mozc mozc-server
   # Checks of the installed desktop entry and AppStream data; the .deb
   # (CPack finds its library dependencies with file and dpkg-shlibdeps).
   desktop-file-utils appstream file dpkg-dev

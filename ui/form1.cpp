@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,6 +112,9 @@ void Form1::WireEvents() {
 }
 
 void Form1::Command1_Click() {
+  CommitComposition();
+  if (IsRepeatClickAfterGo()) return;
+
   const GoInputs inputs{
       .text = std::u16string(Utf16View(Text1->text())),
       .start_color = Picture1->color(),
@@ -127,10 +131,43 @@ void Form1::Command1_Click() {
   if (resets.untick_heart) Check1->setChecked(false);
   if (resets.untick_picture) Check2->setChecked(false);
   if (resets.hide_picture) Check2->hide();
+  if (resets.empty_text) since_emptying_go_.start();
   Command1->setFocus(Qt::MouseFocusReason);
 
   if (outcome.status == GoStatus::NoLinkSeparator) Warn(kNoLinkSeparatorMessage);
   if (outcome.status == GoStatus::ClipboardRefused) Warn(kClipboardFailedMessage);
+}
+
+// The button does not take the focus at the press (see CreateControls), so
+// an input method still holds whatever the user has not confirmed yet: kana
+// being typed, or a conversion not yet accepted. What the box shows is what
+// the user means to copy. commit() hands the pending text over under IBus;
+// fcitx5's Qt module does so on reset(), which also ends the composition
+// so that nothing is left drawn in the emptied box.
+void Form1::CommitComposition() {
+  if (QGuiApplication::focusObject() != Text1) return;
+  QInputMethod* input_method = QGuiApplication::inputMethod();
+  input_method->commit();
+  input_method->reset();
+}
+
+// A double click on GO would otherwise run GO a second time on the box the
+// first click has just emptied, and replace the markup with nothing. Clicks
+// that follow a GO which emptied the box within the double-click interval
+// (each extending it, so that a burst of clicks queued during a long GO
+// counts as one) are taken as part of that press. A deliberate GO on an
+// empty box, later, still runs.
+bool Form1::IsRepeatClickAfterGo() {
+  if (!since_emptying_go_.isValid()) return false;
+  const bool repeat =
+      Text1->text().isEmpty() &&
+      since_emptying_go_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  if (repeat) {
+    since_emptying_go_.start();
+  } else {
+    since_emptying_go_.invalidate();
+  }
+  return repeat;
 }
 
 void Form1::Picture1_Click() { ChooseSwatchColor(CommonDialog1, *Picture1, this); }

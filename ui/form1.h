@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "common_dialog.h"
@@ -32,6 +33,10 @@ class Form1 : public QWidget {
   void WireEvents();
 
   void Command1_Click();
+  // Hands text still being composed in an input method to the text box.
+  void CommitComposition();
+  // True for the later clicks of a double click on GO (see .cpp).
+  bool IsRepeatClickAfterGo();
   void Picture1_Click();
   void Picture2_Click();
   void Text1_Change();
@@ -55,6 +60,7 @@ class Form1 : public QWidget {
   CommonDialog CommonDialog1;
   int cursor_flash_time_ = 0;  // the platform's, restored for short texts
   bool cursor_still_ = false;
+  QElapsedTimer since_emptying_go_;  // valid from a GO that emptied the text
 };
 
 }  // namespace velunari

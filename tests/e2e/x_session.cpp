@@ -11,7 +11,8 @@
 namespace velunari::e2e {
 namespace {
 
-constexpr int kStartTimeoutMs = 10000;
+// Generous: under a full parallel test run a start can take seconds.
+constexpr int kStartTimeoutMs = 30000;
 constexpr int kPollMs = 20;
 
 // Polls condition until it holds or timeout_ms has passed.
@@ -41,16 +42,27 @@ XSession::~XSession() {
   }
 }
 
+void XSession::SetClients(const QStringList& prefix, const QProcessEnvironment& environment) {
+  client_prefix_ = prefix;
+  client_environment_ = environment;
+}
+
 std::unique_ptr<QProcess> XSession::Launch(const QString& program, const QStringList& arguments) {
   auto process = std::make_unique<QProcess>();
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment environment =
+      client_environment_.value_or(QProcessEnvironment::systemEnvironment());
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   if (!display_.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display_);
   process->setProcessEnvironment(environment);
   // Whatever happens to the test, nothing it started outlives it.
   process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-  process->start(program, arguments);
+  if (client_prefix_.isEmpty()) {
+    process->start(program, arguments);
+  } else {
+    process->start(client_prefix_.first(),
+                   client_prefix_.mid(1) + QStringList{program} + arguments);
+  }
   return process;
 }
 

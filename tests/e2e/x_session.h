@@ -4,10 +4,12 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace velunari::e2e {
 
@@ -43,6 +45,12 @@ class XSession {
   QString main_window() const { return main_window_; }
   qint64 program_pid() const { return program_ ? program_->processId() : 0; }
 
+  // From now on every client (the program, xdotool, xclip, import) starts
+  // through prefix (for example setpriv, to run as another user) with
+  // environment instead of this process's own; DISPLAY and the platform are
+  // set as for every client. The server keeps running as it was started.
+  void SetClients(const QStringList& prefix, const QProcessEnvironment& environment);
+
   // Starts program on this display, with the session's environment.
   std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments);
   // Starts program on this display and waits for its window titled `title`.
@@ -69,6 +77,8 @@ class XSession {
   QString display_;
   QString main_window_;
   QString error_;
+  QStringList client_prefix_;
+  std::optional<QProcessEnvironment> client_environment_;
   std::unique_ptr<QProcess> server_;
   std::unique_ptr<QProcess> program_;
 };

@@ -124,6 +124,23 @@ class GoButtonTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), window.Command1());
   }
 
+  // The second click of a double click is part of the first press: it must
+  // not run GO on the box the first has just emptied. A GO on the empty box
+  // once the double-click interval has passed still clears the clipboard.
+  void DoubleClickKeepsTheMarkupOfItsFirstClick() {
+    WindowFixture window;
+    window.Type(QStringLiteral("あ"));
+    window.Click(window.Command1());
+    window.Click(window.Command1());
+    window.Click(window.Command1());
+    QCOMPARE(ClipboardText(), QStringLiteral("<FONT COLOR=#0F0000>あ</FONT>"));
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    window.Click(window.Command1());
+    QCOMPARE(ClipboardText(), QString());
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasText());
+  }
+
   void EnterInTheTextBoxDoesNotRunGo() {
     WindowFixture window;
     SetClipboardText(QStringLiteral("before"));

@@ -1,0 +1,141 @@
+#include <QDeadlineTimer>
+#include <QTest>
+#include <algorithm>
+
+#include "input_method_session.h"
+
+namespace velunari::e2e {
+namespace {
+
+// Built once for fcitx5 and once for IBus.
+constexpr InputMethod kMethod = VELUNARI_INPUT_METHOD;
+
+// The text box's inside, where committed and unconfirmed text is drawn.
+constexpr QRect kTextBoxInside{11, 11, 307, 19};
+
+// The markup of characters (given in one of the clipboard's encodings) in
+// the swatches' initial colour.
+QByteArray Gradient(const QList<QByteArray>& characters) {
+  QByteArray markup;
+  for (const QByteArray& character : characters) {
+    markup += "<FONT COLOR=#0F0000>" + character + "</FONT>";
+  }
+  return markup;
+}
+
+QByteArray Gradient(const QString& text) {
+  QList<QByteArray> characters;
+  for (const QChar character : text) characters << QString(character).toUtf8();
+  return Gradient(characters);
+}
+
+// How wide the text drawn in the box is, the cursor aside. A conversion
+// that is not confirmed yet is drawn highlighted, so anything darker than
+// the white background counts.
+int DrawnWidth(const QImage& box) {
+  int left = box.width(), right = -1;
+  for (int y = 0; y < box.height(); ++y) {
+    for (int x = 0; x < box.width(); ++x) {
+      if (qGray(box.pixel(x, y)) < 200) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  return right < left ? 0 : right - left + 1;
+}
+
+// Waits until the box shows text and looks the same twice in a row: the
+// input method has drawn what was typed.
+bool WaitUntilDrawn(XSession& x) {
+  QImage before;
+  const QDeadlineTimer deadline(5000);
+  while (!deadline.hasExpired()) {
+    const QImage now = x.Capture().copy(kTextBoxInside);
+    if (DrawnWidth(now) > 4 && now == before) return true;
+    before = now;
+    QTest::qWait(50);
+  }
+  return false;
+}
+
+}  // namespace
+
+// Japanese typed through a real input method with Mozc, as romaji: what the
+// box shows when ＧＯ is clicked goes out, whether or not it was confirmed.
+class JapaneseInputTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void WhatTheBoxShowsGoesOut_data() {
+    QTest::addColumn<QStringList>("keys");  // romaji to type, or "key:NAME"
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QList<QByteArray>>("shift_jis");
+
+    const QList<QByteArray> nihongo{"\x93\xFA", "\x96\x7B", "\x8C\xEA"};
+    QTest::newRow("confirmed") << QStringList{"nihongo", "key:space", "key:Return"}
+                               << QStringLiteral("日本語") << nihongo;
+    QTest::newRow("confirmed, then kana still being typed")
+        << QStringList{"nihongo", "key:space", "key:Return", "desu"} << QStringLiteral("日本語です")
+        << nihongo + QList<QByteArray>{"\x82\xC5", "\x82\xB7"};
+    QTest::newRow("kana still being typed")
+        << QStringList{"sakura"} << QStringLiteral("さくら")
+        << QList<QByteArray>{"\x82\xB3", "\x82\xAD", "\x82\xE7"};
+    QTest::newRow("converted, not yet confirmed")
+        << QStringList{"nihongo", "key:space"} << QStringLiteral("日本語") << nihongo;
+  }
+
+  void WhatTheBoxShowsGoesOut() {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, shown);
+    QFETCH(QList<QByteArray>, shift_jis);
+
+    InputMethodSession session(kMethod);
+    QVERIFY2(session.ok(), qPrintable(session.error()));
+    XSession& x = session.x();
+    for (const QString& key : keys) {
+      if (key.startsWith(QStringLiteral("key:"))) {
+        x.Key(key.mid(4));
+      } else {
+        session.TypeRomaji(key);
+      }
+    }
+    QVERIFY(WaitUntilDrawn(x));
+    x.Click(kGoButton);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), Gradient(shown), 5000);
+    QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), Gradient(shift_jis));
+
+    // Nothing is left of the composition: the box is drawn empty, and what
+    // is typed next is all that Return confirms.
+    QCOMPARE(DrawnWidth(x.Capture().copy(kTextBoxInside)), 0);
+    x.Click(kTextBox);
+    x.Key(QStringLiteral("Return"));
+    session.TypeRomaji(QStringLiteral("a"));
+    x.Key(QStringLiteral("Return"));
+    QVERIFY(WaitUntilDrawn(x));
+    x.Click(kGoButton);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), Gradient(QStringLiteral("あ")), 5000);
+  }
+
+  // Both clicks of a double click are one press: the markup the first made
+  // stays on the clipboard.
+  void DoubleClickKeepsTheMarkup() {
+    InputMethodSession session(kMethod);
+    QVERIFY2(session.ok(), qPrintable(session.error()));
+    XSession& x = session.x();
+    session.TypeRomaji(QStringLiteral("sakura"));
+    QVERIFY(WaitUntilDrawn(x));
+    x.Run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
+           x.main_window(), QString::number(kGoButton.x()), QString::number(kGoButton.y()),
+           QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+           QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), Gradient(QStringLiteral("さくら")), 5000);
+    QTest::qWait(1000);  // well past the double-click interval
+    QCOMPARE(x.Clipboard(), Gradient(QStringLiteral("さくら")));
+  }
+};
+
+}  // namespace velunari::e2e
+
+QTEST_GUILESS_MAIN(velunari::e2e::JapaneseInputTest)
+#include "japanese_input_test.moc"
