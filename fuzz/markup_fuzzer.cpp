@@ -100,7 +100,9 @@ void CheckGradient(std::u16string_view text, ColorValue start, ColorValue end, b
 
 class NullClipboard : public Clipboard {
  public:
-  bool ReplaceText(std::u16string_view) override {
+  bool ReplaceText(const TextSource& text) override {
+    std::u16string written(text.size(), u'\0');
+    text.WriteTo(written.data());
     ++calls;
     return true;
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "text_source.h"
 
 namespace velunari {
 
@@ -9,9 +9,11 @@ class Clipboard {
  public:
   virtual ~Clipboard() = default;
 
-  // Replaces everything the clipboard holds, in every format, with text.
-  // Returns false when the clipboard could not be replaced.
-  virtual bool ReplaceText(std::u16string_view text) = 0;
+  // Replaces everything the clipboard holds, in every format, with text,
+  // which it writes into storage of its own. Returns false when the
+  // clipboard could not be replaced. Throws std::bad_alloc, with the
+  // clipboard as it was, when there is no memory for the text.
+  virtual bool ReplaceText(const TextSource& text) = 0;
 };
 
 }  // namespace velunari

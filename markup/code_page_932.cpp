@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
@@ -38,6 +39,21 @@ inline std::size_t AsciiPrefix(std::u16string_view text) {
 #endif
   while (at < text.size() && text[at] < 0x80) ++at;
   return at;
+}
+
+// Writes a character the code page lacks, or a lone surrogate, as an HTML
+// hexadecimal reference ("&#x1F600;"). ICU's own escape callback would do
+// the same but silently drops the default-ignorable characters (joiners,
+// variation selectors, tag characters, soft hyphen, bidi controls), which
+// would break emoji sequences apart and lose what the user typed.
+void EscapeAsReference(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                       UChar32 code_point, UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason > UCNV_IRREGULAR) return;  // reset, close, clone: nothing to write
+  char reference[16];
+  const int length =
+      std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(code_point));
+  *status = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, reference, length, 0, status);
 }
 
 // Writes ASCII units as the bytes they are.
@@ -87,8 +103,8 @@ class CodePage932Form::Encoder {
     // few places (backslash, wave dash).
     converter_.adoptInstead(ucnv_open("windows-31j", &status));
     ThrowOnFailure(status, "code page 932 converter");
-    ucnv_setFromUCallBack(converter_.getAlias(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX,
-                          nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter_.getAlias(), EscapeAsReference, nullptr, nullptr, nullptr,
+                          &status);
     ThrowOnFailure(status, "code page 932 escape");
   }
 

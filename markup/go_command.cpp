@@ -1,6 +1,7 @@
 #include "go_command.h"
 
 #include <algorithm>
+#include <new>
 
 #include "gradient_markup.h"
 
@@ -55,31 +56,58 @@ std::optional<std::u16string> LinkMarkup(std::u16string_view text) {
   return markup;
 }
 
-GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard) {
+namespace {
+
+GoMode ModeOf(const GoInputs& inputs) {
+  if (!IsAddressText(inputs.text)) return GoMode::Gradient;
+  return inputs.picture_ticked ? GoMode::Picture : GoMode::Link;
+}
+
+// Builds the markup of the inputs' mode and hands it to the clipboard.
+GoOutcome CopyMarkup(const GoInputs& inputs, Clipboard& clipboard) {
   GoOutcome outcome;
-  if (!IsAddressText(inputs.text)) {
-    outcome.mode = GoMode::Gradient;
-    outcome.markup =
-        GradientMarkup(inputs.text, inputs.start_color, inputs.end_color, inputs.heart_ticked);
-  } else if (inputs.picture_ticked) {
-    outcome.mode = GoMode::Picture;
-    outcome.markup = PictureMarkup(inputs.text);
-  } else {
-    outcome.mode = GoMode::Link;
-    std::optional<std::u16string> link = LinkMarkup(inputs.text);
-    if (!link) {
-      outcome.status = GoStatus::NoLinkSeparator;
-      return outcome;
+  outcome.mode = ModeOf(inputs);
+  bool taken = false;
+  switch (outcome.mode) {
+    case GoMode::Gradient:
+      taken = clipboard.ReplaceText(GradientMarkupForm(inputs.text, inputs.start_color,
+                                                       inputs.end_color, inputs.heart_ticked));
+      break;
+    case GoMode::Picture:
+      taken = clipboard.ReplaceText(TextView(PictureMarkup(inputs.text)));
+      break;
+    case GoMode::Link: {
+      const std::optional<std::u16string> link = LinkMarkup(inputs.text);
+      if (!link) {
+        outcome.status = GoStatus::NoLinkSeparator;
+        return outcome;
+      }
+      taken = clipboard.ReplaceText(TextView(*link));
+      break;
     }
-    outcome.markup = std::move(*link);
   }
 
-  if (!clipboard.ReplaceText(outcome.markup)) {
+  if (!taken) {
     outcome.status = GoStatus::ClipboardRefused;
     return outcome;
   }
   outcome.resets = ResetsAfterCopy(outcome.mode);
   return outcome;
+}
+
+}  // namespace
+
+GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard) {
+  try {
+    return CopyMarkup(inputs, clipboard);
+  } catch (const std::bad_alloc&) {
+    // A pasted text can be larger than the memory its markup needs: the
+    // text, the clipboard and the inputs stay as they were.
+    GoOutcome outcome;
+    outcome.mode = ModeOf(inputs);
+    outcome.status = GoStatus::OutOfMemory;
+    return outcome;
+  }
 }
 
 }  // namespace velunari

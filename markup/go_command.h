@@ -24,6 +24,7 @@ enum class GoStatus {
   Copied,            // the markup is on the clipboard
   NoLinkSeparator,   // a link text without "/m": nothing was made or copied
   ClipboardRefused,  // the markup was made but the clipboard could not take it
+  OutOfMemory,       // there was no memory for the markup: the clipboard is as it was
 };
 
 // What the window resets after the command, applied in this order. Emptying
@@ -40,13 +41,13 @@ struct GoResets {
 struct GoOutcome {
   GoMode mode = GoMode::Gradient;
   GoStatus status = GoStatus::Copied;
-  std::u16string markup;
   GoResets resets;  // all false unless the markup reached the clipboard
 };
 
 // Picks the mode, builds the markup, replaces the clipboard with it and says
-// which inputs to reset. The markup is complete before the clipboard is
-// touched, and nothing is reset unless the clipboard took it.
+// which inputs to reset. The markup is written once, straight into the
+// clipboard's own storage, and complete before the clipboard changes hands;
+// nothing is reset unless the clipboard took it.
 GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard);
 
 // True when the text begins with exactly "http:".

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <vector>
 
 #include "characters.h"
 
@@ -31,8 +30,10 @@ char16_t* Put(char16_t* out, std::u16string_view piece) {
 // a value one higher at some positions of longer texts.
 class ChannelRamp {
  public:
+  // With no characters there is no step to take (and nothing to divide by).
   ChannelRamp(int from, int to, std::size_t n)
-      : from_(from), step_(static_cast<double>(to - from) / static_cast<double>(n)) {}
+      : from_(from),
+        step_(n == 0 ? 0.0 : static_cast<double>(to - from) / static_cast<double>(n)) {}
 
   int At(std::size_t position) const {
     const double product = step_ * static_cast<double>(position);
@@ -54,49 +55,54 @@ std::u16string HeartTag(std::u16string_view color_text) {
   return tag;
 }
 
-std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,
-                              bool heart_wanted) {
-  const ChannelSet first = SplitColor(start);
-  const ChannelSet last = SplitColor(end);
-  const std::vector<std::int32_t> ends = CharacterEnds(text);
-  const std::size_t n = ends.size();
-
-  const ChannelRamp red(first.red, last.red, n);
-  const ChannelRamp green(first.green, last.green, n);
-  const ChannelRamp blue(first.blue, last.blue, n);
-
+GradientMarkupForm::GradientMarkupForm(std::u16string_view text, ColorValue start, ColorValue end,
+                                       bool heart_wanted)
+    : text_(text), first_(SplitColor(start)), last_(SplitColor(end)), ends_(CharacterEnds(text)) {
+  const std::size_t n = ends_.size();
   // The heart takes the last character's colour: the end colour, or the start
   // colour when there is only one character, or none at all.
-  std::u16string heart;
   if (heart_wanted) {
-    const ChannelSet& heart_channels = n == 1 ? first : last;
-    heart = HeartTag(
+    const ChannelSet& heart_channels = n == 1 ? first_ : last_;
+    heart_ = HeartTag(
         n == 0 ? std::u16string()
                : MarkupColor(heart_channels.red, heart_channels.green, heart_channels.blue));
   }
-  std::u16string markup(n * kTagUnits + text.size() + heart.size(), u'\0');
-  char16_t* out = markup.data();
+  size_ = n * kTagUnits + text.size() + heart_.size();
+}
+
+void GradientMarkupForm::WriteTo(char16_t* out) const {
+  const std::size_t n = ends_.size();
+  const ChannelRamp red(first_.red, last_.red, n);
+  const ChannelRamp green(first_.green, last_.green, n);
+  const ChannelRamp blue(first_.blue, last_.blue, n);
 
   std::array<char16_t, kColorDigits> color{};
   std::size_t begin = 0;
   for (std::size_t i = 1; i <= n; ++i) {
     // The first character is pinned to the start colour, which wins for a
     // one-character text; the last one to the end colour.
-    const ChannelSet channels = i == 1   ? first
-                                : i == n ? last
+    const ChannelSet channels = i == 1   ? first_
+                                : i == n ? last_
                                          : ChannelSet{red.At(i), green.At(i), blue.At(i)};
     WriteMarkupColor(color.data(), channels);
 
-    const auto character_end = static_cast<std::size_t>(ends[i - 1]);
+    const auto character_end = static_cast<std::size_t>(ends_[i - 1]);
     out = Put(out, kFontOpen);
     out = Put(out, {color.data(), color.size()});
     out = Put(out, kFontAfterColor);
-    out = Put(out, text.substr(begin, character_end - begin));
+    out = Put(out, text_.substr(begin, character_end - begin));
     out = Put(out, kFontClose);
     begin = character_end;
   }
 
-  Put(out, heart);
+  Put(out, heart_);
+}
+
+std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,
+                              bool heart_wanted) {
+  const GradientMarkupForm form(text, start, end, heart_wanted);
+  std::u16string markup(form.size(), u'\0');
+  form.WriteTo(markup.data());
   return markup;
 }
 

@@ -1,14 +1,37 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "color_value.h"
+#include "text_source.h"
 
 namespace velunari {
 
 // Every character of text in its own FONT tag, the colours running from
 // start to end; with heart_wanted, closed by a heart in the last colour.
+//
+// The markup is measured first and written afterwards, so that a caller can
+// write it straight into a buffer of its own of exactly the right size. The
+// form views text: the text must outlive it.
+class GradientMarkupForm final : public TextSource {
+ public:
+  GradientMarkupForm(std::u16string_view text, ColorValue start, ColorValue end, bool heart_wanted);
+
+  std::size_t size() const override { return size_; }
+  void WriteTo(char16_t* out) const override;
+
+ private:
+  std::u16string_view text_;
+  ChannelSet first_;
+  ChannelSet last_;
+  std::vector<std::int32_t> ends_;  // where each character ends
+  std::u16string heart_;            // the closing heart tag, or nothing
+  std::size_t size_ = 0;
+};
+
 std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,
                               bool heart_wanted);
 

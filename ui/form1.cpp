@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyleHints>
 #include <limits>
+#include <new>
 
 #include "choose_swatch_color.h"
 #include "color_swatch.h"
@@ -114,7 +115,16 @@ void Form1::WireEvents() {
 void Form1::Command1_Click() {
   CommitComposition();
   if (IsRepeatClickAfterGo()) return;
+  // No exception may leave a Qt slot. A text too large for the memory left
+  // stays in the box, and the clipboard keeps what it had.
+  try {
+    RunGo();
+  } catch (const std::bad_alloc&) {
+    Warn(kOutOfMemoryMessage);
+  }
+}
 
+void Form1::RunGo() {
   const GoInputs inputs{
       .text = std::u16string(Utf16View(Text1->text())),
       .start_color = Picture1->color(),
@@ -136,6 +146,7 @@ void Form1::Command1_Click() {
 
   if (outcome.status == GoStatus::NoLinkSeparator) Warn(kNoLinkSeparatorMessage);
   if (outcome.status == GoStatus::ClipboardRefused) Warn(kClipboardFailedMessage);
+  if (outcome.status == GoStatus::OutOfMemory) Warn(kOutOfMemoryMessage);
 }
 
 // The button does not take the focus at the press (see CreateControls), so

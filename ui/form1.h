@@ -24,6 +24,8 @@ class Form1 : public QWidget {
       "リンクの区切り「/m」が見つかりません。アドレスの後に /m と表示する文字を続けてください。");
   static inline const QString kClipboardFailedMessage =
       QStringLiteral("クリップボードにコピーできませんでした。もう一度お試しください。");
+  static inline const QString kOutOfMemoryMessage =
+      QStringLiteral("メモリが足りないため、コピーできませんでした。");
 
   explicit Form1(Clipboard& clipboard, QWidget* parent = nullptr);
   ~Form1() override;
@@ -33,6 +35,8 @@ class Form1 : public QWidget {
   void WireEvents();
 
   void Command1_Click();
+  // GO itself; throws std::bad_alloc when the text is too large to copy.
+  void RunGo();
   // Hands text still being composed in an input method to the text box.
   void CommitComposition();
   // True for the later clicks of a double click on GO (see .cpp).

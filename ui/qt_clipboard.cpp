@@ -7,36 +7,44 @@
 
 #include "markup/code_page_932.h"
 #include "qt_text.h"
+#include "selection_request_guard.h"
+#include "x11_clipboard_owner.h"
 
 namespace velunari {
 namespace {
 
-// The markup as plain text, promising the Shift_JIS form too: that form is
-// made only when a program asks for it (most never do), so GO does not wait
-// for it and the clipboard holds it only once it is wanted.
+const QString kPlainText = QStringLiteral("text/plain");
+const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+
+// The markup, written once, with its encoded forms made on first request and
+// kept. Qt would otherwise encode the text anew for every program that asks
+// (and for every copy a MULTIPLE request asks for), each a full copy of a
+// markup that can be tens of megabytes.
 class MarkupMimeData : public QMimeData {
  public:
-  explicit MarkupMimeData(const QString& markup) { setText(markup); }
-
-  bool hasFormat(const QString& mime_type) const override {
-    return mime_type == QLatin1String(QtClipboard::kShiftJisFormat) ||
-           QMimeData::hasFormat(mime_type);
-  }
+  explicit MarkupMimeData(QString markup) : markup_(std::move(markup)) {}
 
   QStringList formats() const override {
-    return QMimeData::formats() << QString::fromLatin1(QtClipboard::kShiftJisFormat);
+    return {kPlainText, QString::fromLatin1(QtClipboard::kShiftJisFormat)};
   }
 
  protected:
   QVariant retrieveData(const QString& mime_type, QMetaType type) const override {
-    if (mime_type != QLatin1String(QtClipboard::kShiftJisFormat)) {
-      return QMimeData::retrieveData(mime_type, type);
+    if (mime_type == kPlainText || mime_type == kUtf8Text) {
+      if (type.id() == QMetaType::QString) return markup_;
+      if (utf8_.isNull()) utf8_ = markup_.toUtf8();
+      return utf8_;
     }
+    if (mime_type == QLatin1String(QtClipboard::kShiftJisFormat)) return ShiftJis();
+    return {};
+  }
+
+ private:
+  QVariant ShiftJis() const {
     if (shift_jis_.isNull()) {
-      const QString markup = text();
       try {
         // Written straight into the clipboard's own buffer: no second copy.
-        const CodePage932Form legacy(Utf16View(markup));
+        const CodePage932Form legacy(Utf16View(markup_));
         QByteArray bytes(static_cast<qsizetype>(legacy.size()), Qt::Uninitialized);
         legacy.WriteTo(bytes.data());
         shift_jis_ = bytes;
@@ -47,26 +55,39 @@ class MarkupMimeData : public QMimeData {
     return shift_jis_;
   }
 
- private:
+  QString markup_;
+  mutable QByteArray utf8_;
   mutable QByteArray shift_jis_;
 };
 
 }  // namespace
 
-bool QtClipboard::ReplaceText(std::u16string_view text) {
+QtClipboard::QtClipboard() : guard_(SelectionRequestGuard::ForThisPlatform()) {}
+
+QtClipboard::~QtClipboard() = default;
+
+bool QtClipboard::ReplaceText(const TextSource& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) return false;
 
-  const QString plain = ToQString(text);
-  auto* data = new MarkupMimeData(plain);
+  // The whole markup is written before the clipboard changes hands; if there
+  // is no memory for it, std::bad_alloc leaves the clipboard as it was.
+  QString markup(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  text.WriteTo(reinterpret_cast<char16_t*>(markup.data()));
+  auto* data = new MarkupMimeData(markup);
   // One set replaces every format the clipboard held.
   clipboard->setMimeData(data);
 
-  // When another program kept the clipboard, it does not read back as ours.
-  // Our own data object comes back while we hold it; comparing the text is
-  // for platforms that hand back a copy.
+  // Another program may hold on to the clipboard. Asking the clipboard for
+  // its data would then ask that program, which may never answer; whether
+  // it is ours is known without asking it. Qt's offscreen platform has no
+  // owners: there the clipboard is read back.
+  if (const std::optional<bool> ours = X11OwnsClipboard()) return *ours;
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    return clipboard->ownsClipboard();
+  }
   const QMimeData* now = clipboard->mimeData();
-  return now == data || (now != nullptr && now->text() == plain);
+  return now == data || (now != nullptr && now->text() == markup);
 }
 
 }  // namespace velunari

@@ -1,18 +1,29 @@
 #pragma once
 
+#include <memory>
+
 #include "markup/clipboard.h"
 
 namespace velunari {
 
+class SelectionRequestGuard;
+
 // The system clipboard through Qt. The markup goes on as plain text (UTF-8
 // on X11 and Wayland) and as "text/plain;charset=Shift_JIS" in code page 932
-// for programs that read the legacy Japanese form; that form is made when a
-// program first asks for it.
+// for programs that read the legacy Japanese form. Each encoded form is made
+// when a program first asks for it and then kept, so that any number of
+// readers share one copy.
 class QtClipboard : public Clipboard {
  public:
   static constexpr const char* kShiftJisFormat = "text/plain;charset=Shift_JIS";
 
-  bool ReplaceText(std::u16string_view text) override;
+  QtClipboard();
+  ~QtClipboard() override;
+
+  bool ReplaceText(const TextSource& text) override;
+
+ private:
+  std::unique_ptr<SelectionRequestGuard> guard_;
 };
 
 }  // namespace velunari

@@ -34,7 +34,18 @@ INSTANTIATE_TEST_SUITE_P(
                     // writes it; ICU's table would swap 0x1A, 0x1C and 0x7F.
                     Conversion{u"\x1A\x1C\x7F\t", "\x1A\x1C\x7F\t"},
                     // What the code page lacks becomes a character reference.
-                    Conversion{u"a\U0001F600b", "a&#x1F600;b"}, Conversion{u"\u00E9", "&#xE9;"}));
+                    Conversion{u"a\U0001F600b", "a&#x1F600;b"}, Conversion{u"\u00E9", "&#xE9;"},
+                    // So do the invisible ones that hold emoji sequences and
+                    // variants together, or shape the text.
+                    Conversion{u"\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                               "&#x1F468;&#x200D;&#x1F469;&#x200D;&#x1F467;"},
+                    Conversion{u"\u2764\uFE0F", "&#x2764;&#xFE0F;"},
+                    Conversion{u"\u845B\U000E0100", "\x8A\x8B&#xE0100;"},
+                    Conversion{u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074"
+                               u"\U000E007F",
+                               "&#x1F3F4;&#xE0067;&#xE0062;&#xE0073;&#xE0063;&#xE0074;&#xE007F;"},
+                    Conversion{u"a\u00ADb\u200Bc\u2060d\uFEFFe\u202Ef\u202C",
+                               "a&#xAD;b&#x200B;c&#x2060;d&#xFEFF;e&#x202E;f&#x202C;"}));
 
 TEST(CodePage932Test, GrowsPastTwoBytesAUnit) {
   std::u16string emoji;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace {
 
 class RecordingClipboard : public Clipboard {
  public:
-  bool ReplaceText(std::u16string_view text) override {
-    texts.emplace_back(text);
+  bool ReplaceText(const TextSource& text) override {
+    std::u16string& written = texts.emplace_back(text.size(), u'\0');
+    text.WriteTo(written.data());
     return true;
   }
   std::vector<std::u16string> texts;
@@ -19,11 +21,18 @@ class RecordingClipboard : public Clipboard {
 
 class RefusingClipboard : public Clipboard {
  public:
-  bool ReplaceText(std::u16string_view) override {
+  bool ReplaceText(const TextSource&) override {
     ++attempts;
     return false;
   }
   int attempts = 0;
+};
+
+// A clipboard that finds no memory for the markup, as a pasted text far
+// larger than what is free makes the real one do.
+class FullClipboard : public Clipboard {
+ public:
+  bool ReplaceText(const TextSource&) override { throw std::bad_alloc(); }
 };
 
 constexpr ColorValue kRed = 0x000000FF;
@@ -54,7 +63,6 @@ TEST_P(GoCommandTest, PutsTheModesMarkupOnTheClipboard) {
   const GoOutcome outcome = RunGoCommand(inputs, clipboard);
   EXPECT_EQ(outcome.mode, c.mode);
   EXPECT_EQ(outcome.status, GoStatus::Copied);
-  EXPECT_EQ(outcome.markup, c.markup);
   EXPECT_EQ(outcome.resets, c.resets);
   EXPECT_EQ(clipboard.texts, std::vector<std::u16string>{c.markup});
 }
@@ -96,7 +104,6 @@ TEST(GoCommandFailureTest, LinkWithoutSeparatorLeavesEverythingAlone) {
   const GoOutcome outcome = RunGoCommand({u"http://a.jp/", kRed, kBlue, true, false}, clipboard);
   EXPECT_EQ(outcome.mode, GoMode::Link);
   EXPECT_EQ(outcome.status, GoStatus::NoLinkSeparator);
-  EXPECT_EQ(outcome.markup, u"");
   EXPECT_EQ(outcome.resets, GoResets{});
   EXPECT_TRUE(clipboard.texts.empty());
 }
@@ -107,6 +114,19 @@ TEST(GoCommandFailureTest, RefusedClipboardResetsNothing) {
   EXPECT_EQ(outcome.status, GoStatus::ClipboardRefused);
   EXPECT_EQ(outcome.resets, GoResets{});
   EXPECT_EQ(clipboard.attempts, 1);
+}
+
+TEST(GoCommandFailureTest, NoMemoryForTheMarkupResetsNothing) {
+  FullClipboard clipboard;
+  for (const bool picture : {false, true}) {
+    const GoOutcome outcome =
+        RunGoCommand({u"http://a.jp/b.gif/mx", kRed, kBlue, true, picture}, clipboard);
+    EXPECT_EQ(outcome.mode, picture ? GoMode::Picture : GoMode::Link);
+    EXPECT_EQ(outcome.status, GoStatus::OutOfMemory);
+    EXPECT_EQ(outcome.resets, GoResets{});
+  }
+  EXPECT_EQ(RunGoCommand({u"あい", kRed, kBlue, true, false}, clipboard).status,
+            GoStatus::OutOfMemory);
 }
 
 TEST(AddressTextTest, NeedsExactlyHttpColonAtTheStart) {

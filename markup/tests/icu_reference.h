@@ -7,8 +7,10 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,20 +39,36 @@ inline std::vector<std::int32_t> CharacterEnds(std::u16string_view text) {
   return ends;
 }
 
-// The whole text through ICU's windows-31j converter in one call, with
-// unmappable characters as XML hexadecimal references.
+// The text through ICU's windows-31j converter, each code point on its own
+// (the code page is stateless), with every character the code page lacks as
+// an XML hexadecimal reference. ICU's escape callback drops unmappable
+// default-ignorable characters without a word; here they too become
+// references, as the form promises for everything the code page lacks.
 inline std::string CodePage932(std::u16string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   icu::LocalUConverterPointer converter(ucnv_open("windows-31j", &status));
   Check(status);
   ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_HEX,
                         nullptr, nullptr, &status);
-  std::string bytes(text.size() * 10 + 16, '\0');
-  const std::int32_t length =
-      ucnv_fromUChars(converter.getAlias(), bytes.data(), static_cast<std::int32_t>(bytes.size()),
-                      text.data(), static_cast<std::int32_t>(text.size()), &status);
   Check(status);
-  bytes.resize(static_cast<std::size_t>(length));
+  std::string bytes;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t begin = at;
+    UChar32 code_point;
+    U16_NEXT(text.data(), at, text.size(), code_point);
+    char converted[32];
+    const std::int32_t length =
+        ucnv_fromUChars(converter.getAlias(), converted, sizeof converted, text.data() + begin,
+                        static_cast<std::int32_t>(at - begin), &status);
+    Check(status);
+    if (length > 0) {
+      bytes.append(converted, static_cast<std::size_t>(length));
+    } else {
+      std::snprintf(converted, sizeof converted, "&#x%X;", static_cast<unsigned>(code_point));
+      bytes += converted;
+    }
+  }
   return bytes;
 }
 

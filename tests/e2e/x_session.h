@@ -44,6 +44,7 @@ class XSession {
   QString display() const { return display_; }
   QString main_window() const { return main_window_; }
   qint64 program_pid() const { return program_ ? program_->processId() : 0; }
+  QProcess* program() const { return program_.get(); }
 
   // From now on every client (the program, xdotool, xclip, import) starts
   // through prefix (for example setpriv, to run as another user) with

@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include "ui/qt_text.h"
 #include "window_fixture.h"
 
 namespace velunari {
@@ -26,8 +27,7 @@ class ClipboardFormsTest : public QObject {
     QGuiApplication::clipboard()->setMimeData(before);
 
     QtClipboard clipboard;
-    QVERIFY(clipboard.ReplaceText({reinterpret_cast<const char16_t*>(markup.utf16()),
-                                   static_cast<std::size_t>(markup.size())}));
+    QVERIFY(clipboard.ReplaceText(TextView(Utf16View(markup))));
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QCOMPARE(data->text(), markup);

@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStyleHints>
+#include <new>
 
 #include "window_fixture.h"
 
@@ -10,7 +11,14 @@ namespace {
 
 class RefusingClipboard : public Clipboard {
  public:
-  bool ReplaceText(std::u16string_view) override { return false; }
+  bool ReplaceText(const TextSource&) override { return false; }
+};
+
+// No memory for the markup, as with a pasted text far larger than what is
+// free.
+class FullClipboard : public Clipboard {
+ public:
+  bool ReplaceText(const TextSource&) override { throw std::bad_alloc(); }
 };
 
 // Runs action, closes the message box it opens and gives back the box's
@@ -171,13 +179,23 @@ class GoButtonTest : public QObject {
     QCOMPARE(ClipboardText(), QStringLiteral("before"));
   }
 
-  void RefusedClipboardWarnsAndKeepsEverything() {
+  void FailedCopyWarnsAndKeepsEverything_data() {
+    QTest::addColumn<bool>("out_of_memory");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("clipboard refused") << false << Form1::kClipboardFailedMessage;
+    QTest::newRow("out of memory") << true << Form1::kOutOfMemoryMessage;
+  }
+
+  void FailedCopyWarnsAndKeepsEverything() {
+    QFETCH(bool, out_of_memory);
+    QFETCH(QString, message);
     RefusingClipboard refusing;
-    WindowFixture window(&refusing);
+    FullClipboard full;
+    WindowFixture window(out_of_memory ? static_cast<Clipboard*>(&full) : &refusing);
     window.Type(QStringLiteral("あい"));
     window.Click(window.Check1());
     const QStringList said = MessageShownBy([&] { window.Click(window.Command1()); });
-    QCOMPARE(said, (QStringList{QStringLiteral("Velunari"), Form1::kClipboardFailedMessage}));
+    QCOMPARE(said, (QStringList{QStringLiteral("Velunari"), message}));
     QCOMPARE(window.Text1()->text(), QStringLiteral("あい"));
     QVERIFY(window.Check1()->isChecked());
   }

@@ -1,0 +1,73 @@
+#include <QTest>
+
+#include "x_session.h"
+
+namespace velunari::e2e {
+namespace {
+
+const QByteArray kMarkup = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</FONT>";
+
+// Runs the peer once with these arguments and gives what it printed.
+QByteArray Peer(XSession& x, const QStringList& arguments) {
+  return x.Run(QStringList{QStringLiteral(VELUNARI_CLIPBOARD_PEER)} + arguments);
+}
+
+}  // namespace
+
+// Other X clients that misbehave while the program owns the clipboard: they
+// must neither crash it nor freeze it.
+class HostileClipboardPeersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Pairs of atoms are what a MULTIPLE request names; an odd count is
+  // refused (Qt's own code would read past its buffer), a proper one served.
+  void MalformedMultipleIsRefusedAndAProperOneServed() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    x.Click(kTextBox);
+    x.TypeAscii(QStringLiteral("ab"));
+    x.Click(kGoButton);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), kMarkup, 5000);
+
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      QCOMPARE(Peer(x, {QStringLiteral("multiple"), QStringLiteral("UTF8_STRING"),
+                        QStringLiteral("VELUNARI_A"), QStringLiteral("UTF8_STRING")}),
+               QByteArray("ready\nrefused\n"));
+    }
+    QVERIFY(!x.program()->waitForFinished(200));  // still running
+    QCOMPARE(Peer(x, {QStringLiteral("multiple"), QStringLiteral("UTF8_STRING"),
+                      QStringLiteral("VELUNARI_A"), QStringLiteral("text/plain;charset=Shift_JIS"),
+                      QStringLiteral("VELUNARI_B")}),
+             "ready\nserved\n" + kMarkup.toBase64() + "\n" + kMarkup.toBase64() + "\n");
+    QCOMPARE(x.Clipboard(), kMarkup);
+  }
+
+  // The program learns that the clipboard is not its own without asking the
+  // program that took it, which would never answer.
+  void StolenClipboardWarnsWithoutAskingTheThief() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    std::unique_ptr<QProcess> thief =
+        x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER), {QStringLiteral("steal")});
+    QVERIFY(thief->waitForReadyRead(10000));
+    QCOMPARE(thief->readLine(), QByteArray("ready\n"));
+    x.Click(kTextBox);
+    x.TypeAscii(QStringLiteral("ab"));
+    x.Click(kGoButton);
+
+    // The warning shows beside the window, which keeps its text.
+    QVERIFY(x.WaitForWindows(QStringLiteral("^Velunari$"), 2));
+    QStringList windows = x.VisibleWindows(QStringLiteral("^Velunari$"));
+    windows.removeAll(x.main_window());
+    x.MovePointerInto(windows.value(0));
+    x.Key(QStringLiteral("Return"));
+    QVERIFY(x.WaitForWindows(QStringLiteral("^Velunari$"), 1));
+    QCOMPARE(thief->readAllStandardOutput(), QByteArray());
+  }
+};
+
+}  // namespace velunari::e2e
+
+QTEST_GUILESS_MAIN(velunari::e2e::HostileClipboardPeersTest)
+#include "hostile_clipboard_peers_test.moc"
