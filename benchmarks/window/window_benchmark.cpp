@@ -158,6 +158,29 @@ void ReportGoOnLongText() {
       "markup %.1f MiB as UTF-16, %.1f MiB as UTF-8, %.1f MiB as Shift_JIS\n",
       peak_before, peak_after, peak_after - peak_before, 2.0 * 28 * kCharacters / 1048576,
       markup.size() / 1048576.0, shift_jis.size() / 1048576.0);
+
+  // Readers that ask for many copies in one MULTIPLE request, or that ask
+  // and never read: each form must be shared, not made again for each.
+  constexpr int kCopies = 50;
+  QStringList copies{QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("multiple")};
+  for (int i = 0; i < kCopies; ++i) {
+    copies << QStringLiteral("UTF8_STRING") << QStringLiteral("VELUNARI_COPY_%1").arg(i);
+  }
+  const bool served = x.Run(copies, {}, 60000).startsWith("ready\nserved\n");
+  const double peak_multiple = PeakMiB(x.program_pid());
+  constexpr int kUnread = 500;
+  std::unique_ptr<QProcess> unread =
+      x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER),
+               {QStringLiteral("unread"), QString::number(kUnread), QStringLiteral("UTF8_STRING")});
+  unread->waitForReadyRead(10000);
+  QThread::msleep(3000);  // time to answer them all
+  const double peak_unread = PeakMiB(x.program_pid());
+  unread->kill();
+  unread->waitForFinished();
+  std::printf(
+      "peak memory with hostile readers: %.1f MiB after %d copies in one MULTIPLE request (%s), "
+      "%.1f MiB after %d more requests never read\n",
+      peak_multiple, kCopies, served ? "served" : "not served", peak_unread, kUnread);
 }
 
 void ReportTyping() {
