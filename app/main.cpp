@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 
 #include "display_check.h"
@@ -8,6 +11,12 @@
 #include "ui/qt_clipboard.h"
 
 int main(int argc, char* argv[]) {
+  // Before the window exists: compositors and taskbars match it to the
+  // installed desktop entry and its icon by this name.
+  QCoreApplication::setApplicationName(QStringLiteral("Velunari"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(VELUNARI_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral(VELUNARI_APP_ID));
+
   auto display_check = std::make_unique<velunari::DisplayCheck>();
   QApplication app(argc, argv);
   display_check.reset();
@@ -17,6 +26,15 @@ int main(int argc, char* argv[]) {
   velunari::QtClipboard clipboard;
   velunari::Form1 form(clipboard);
   form.show();
+  const int status = app.exec();
+  // WORKAROUND: Qt 6.4's Wayland plugin can deadlock as it takes its display
+  // down (its event thread waits in wl_display_read_events for a read the
+  // main thread never makes), and the closed program would never end.
+  // Wayland has no clipboard hand-over at exit, so ending here loses nothing.
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    std::fflush(nullptr);
+    _exit(status);
+  }
   // Returning normally lets Qt hand the clipboard to a clipboard manager.
-  return app.exec();
+  return status;
 }

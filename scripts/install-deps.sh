@@ -20,6 +20,9 @@ packages=(
   # Japanese typed through fcitx5 and through IBus, each with Mozc, in a
   # D-Bus session of the tests' own.
   dbus-daemon fcitx5 fcitx5-frontend-qt6 fcitx5-mozc ibus ibus-mozc mozc-server
+  # Wayland: a headless sway, keys typed with wtype, the clipboard read with
+  # wl-paste. Assistive technology: the AT-SPI bus and its Python client.
+  sway wtype wl-clipboard at-spi2-core python3-pyatspi
   # Checks of the installed desktop entry and AppStream data; the .deb
   # (CPack finds its library dependencies with file and dpkg-shlibdeps).
   desktop-file-utils appstream file dpkg-dev

@@ -24,8 +24,14 @@ class MarkupMimeData : public QMimeData {
  public:
   explicit MarkupMimeData(QString markup) : markup_(std::move(markup)) {}
 
+  // The platform may add forms of its own (Qt's Wayland clipboard adds the
+  // UTF-8 text under its charset name); they are offered too.
   QStringList formats() const override {
-    return {kPlainText, QString::fromLatin1(QtClipboard::kShiftJisFormat)};
+    QStringList offered{kPlainText};
+    for (const QString& added : QMimeData::formats()) {
+      if (!offered.contains(added)) offered << added;
+    }
+    return offered << QString::fromLatin1(QtClipboard::kShiftJisFormat);
   }
 
  protected:

@@ -8,23 +8,13 @@
 #include <QThread>
 #include <functional>
 
+#include "wait_until.h"
+
 namespace velunari::e2e {
 namespace {
 
 // Generous: under a full parallel test run a start can take seconds.
 constexpr int kStartTimeoutMs = 30000;
-constexpr int kPollMs = 20;
-
-// Polls condition until it holds or timeout_ms has passed.
-bool WaitUntil(const std::function<bool()>& condition, int timeout_ms) {
-  const QDeadlineTimer deadline(timeout_ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(kPollMs);
-  }
-  return true;
-}
-
 }  // namespace
 
 XSession::XSession(bool start_velunari) {
@@ -76,7 +66,7 @@ bool XSession::StartServer() {
   QByteArray number;
   const bool ready = WaitUntil(
       [&] {
-        server_->waitForReadyRead(kPollMs);
+        server_->waitForReadyRead(20);
         number += server_->readAllStandardOutput();
         return number.endsWith('\n') || server_->state() == QProcess::NotRunning;
       },
