@@ -1,13 +1,23 @@
 #include "color_swatch.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
+#include "color_swatch_accessible.h"
 #include "qt_colors.h"
+#include "qt_text.h"
 
 namespace velunari {
 
 ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent) {
+  static const bool accessible = [] {
+    ColorSwatchAccessible::Install();
+    return true;
+  }();
+  (void)accessible;
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(2);
   setFocusPolicy(Qt::StrongFocus);
@@ -16,6 +26,26 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent) {
 void ColorSwatch::setColor(ColorValue color) {
   color_ = color;
   update();
+  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
+QString ColorSwatch::ColorText() const {
+  const ChannelSet channels = SplitColor(color_);
+  const QString digits =
+      QStringLiteral("#") + ToQString(MarkupColor(channels.red, channels.green, channels.blue));
+  return color_ == kButtonFace ? QStringLiteral("既定の色（%1）").arg(digits) : digits;
+}
+
+// The tooltip is made when it is asked for, so that it always tells the
+// colour as it is now.
+bool ColorSwatch::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QFrame::event(event);
+  QToolTip::showText(
+      static_cast<QHelpEvent*>(event)->globalPos(),
+      QStringLiteral("クリックして%1を選びます（いまの色: %2）").arg(accessibleName(), ColorText()),
+      this);
+  return true;
 }
 
 void ColorSwatch::paintEvent(QPaintEvent* event) {

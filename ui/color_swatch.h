@@ -21,10 +21,16 @@ class ColorSwatch : public QFrame {
   ColorValue color() const { return color_; }
   void setColor(ColorValue color);
 
+  // The colour in words, for the tooltip and for screen readers: "#FF0000"
+  // as the markup carries it, or, before any pick, that it is the default
+  // colour, with the digits it gives.
+  QString ColorText() const;
+
  signals:
   void clicked();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -67,12 +67,16 @@ void Form1::CreateControls() {
   Text1 =
       Place(new QLineEdit(this), "Text1", QStringLiteral("テキスト"), Twips(120, 120, 4695, 375));
   Text1->setFont(GothicFont());
+  Text1->setToolTip(QStringLiteral(
+      "グラデーションにする文字を入力します。\n"
+      "リンクは「アドレス/m表示する文字」、画像は jpg か gif で終わるアドレスです。"));
   Text1->setMaxLength(std::numeric_limits<int>::max());
 
   const HeartCaption heart = MakeHeartCaption();
   Check1 = Place(new QCheckBox(heart.text, this), "Check1", QStringLiteral("ハート"),
                  Twips(1440, 600, 615, 375));
   Check1->setFont(heart.font);
+  Check1->setToolTip(QStringLiteral("最後にハートを付けます"));
 
   Picture1 =
       Place(new ColorSwatch(this), "Picture1", QStringLiteral("開始色"), Twips(120, 600, 495, 375));
@@ -93,6 +97,7 @@ void Form1::CreateControls() {
   Check2 = Place(new QCheckBox(QStringLiteral("画像表示"), this), "Check2",
                  QStringLiteral("画像表示"), Twips(2280, 600, 1095, 375));
   Check2->setFont(ProportionalGothicFont());
+  Check2->setToolTip(QStringLiteral("アドレスを画像（IMG タグ）にします"));
   Check2->hide();
 
   setTabOrder(Text1, Check1);

@@ -1,4 +1,6 @@
 #include <QColorDialog>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "window_fixture.h"
 
@@ -58,6 +60,21 @@ class ColourSwatchesTest : public QObject {
              QStringLiteral("<FONT COLOR=#FF0000>赤</FONT><FONT COLOR=#5500AA>紫</FONT>"
                             "<FONT COLOR=#0000FF>青</FONT>"
                             "<FONT FACE=\"Symbol\" color=#0000FF>ｩ</FONT>"));
+  }
+
+  // Hovering a swatch tells what a click does and the colour it holds now.
+  void TooltipTellsTheColourAsItIsNow() {
+    WindowFixture window;
+    const auto tooltip = [](ColorSwatch* swatch) {
+      QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), swatch->mapToGlobal(QPoint(4, 4)));
+      QCoreApplication::sendEvent(swatch, &hover);
+      return QToolTip::text();
+    };
+    QCOMPARE(tooltip(window.Picture1()),
+             QStringLiteral("クリックして開始色を選びます（いまの色: 既定の色（#0F0000））"));
+    ChooseOn(window, window.Picture2(), QColor(0x12, 0xAB, 0xEF));
+    QCOMPARE(tooltip(window.Picture2()),
+             QStringLiteral("クリックして終了色を選びます（いまの色: #12ABEF）"));
   }
 
   void KeysDoNotOpenTheChooser() {
