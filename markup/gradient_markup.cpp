@@ -46,6 +46,34 @@ class ChannelRamp {
   double step_;
 };
 
+// The channels of each position of an n-character text.
+class Ramp {
+ public:
+  Ramp(const ChannelSet& first, const ChannelSet& last, std::size_t n)
+      : first_(first),
+        last_(last),
+        n_(n),
+        red_(first.red, last.red, n),
+        green_(first.green, last.green, n),
+        blue_(first.blue, last.blue, n) {}
+
+  // The first character is pinned to the start colour, which wins for a
+  // one-character text; the last one to the end colour.
+  ChannelSet At(std::size_t position) const {
+    if (position == 1) return first_;
+    if (position == n_) return last_;
+    return {red_.At(position), green_.At(position), blue_.At(position)};
+  }
+
+ private:
+  ChannelSet first_;
+  ChannelSet last_;
+  std::size_t n_;
+  ChannelRamp red_;
+  ChannelRamp green_;
+  ChannelRamp blue_;
+};
+
 }  // namespace
 
 std::u16string HeartTag(std::u16string_view color_text) {
@@ -70,32 +98,38 @@ GradientMarkupForm::GradientMarkupForm(std::u16string_view text, ColorValue star
   size_ = n * kTagUnits + text.size() + heart_.size();
 }
 
-void GradientMarkupForm::WriteTo(char16_t* out) const {
-  const std::size_t n = ends_.size();
-  const ChannelRamp red(first_.red, last_.red, n);
-  const ChannelRamp green(first_.green, last_.green, n);
-  const ChannelRamp blue(first_.blue, last_.blue, n);
-
+template <typename Each>
+void GradientMarkupForm::ForEachCharacter(std::size_t count, Each&& each) const {
+  const Ramp ramp(first_, last_, ends_.size());
   std::array<char16_t, kColorDigits> color{};
   std::size_t begin = 0;
-  for (std::size_t i = 1; i <= n; ++i) {
-    // The first character is pinned to the start colour, which wins for a
-    // one-character text; the last one to the end colour.
-    const ChannelSet channels = i == 1   ? first_
-                                : i == n ? last_
-                                         : ChannelSet{red.At(i), green.At(i), blue.At(i)};
-    WriteMarkupColor(color.data(), channels);
-
-    const auto character_end = static_cast<std::size_t>(ends_[i - 1]);
-    out = Put(out, kFontOpen);
-    out = Put(out, {color.data(), color.size()});
-    out = Put(out, kFontAfterColor);
-    out = Put(out, text_.substr(begin, character_end - begin));
-    out = Put(out, kFontClose);
-    begin = character_end;
+  for (std::size_t i = 1; i <= std::min(count, ends_.size()); ++i) {
+    WriteMarkupColor(color.data(), ramp.At(i));
+    const auto end = static_cast<std::size_t>(ends_[i - 1]);
+    each(std::u16string_view(color.data(), color.size()), text_.substr(begin, end - begin));
+    begin = end;
   }
+}
 
+void GradientMarkupForm::WriteTo(char16_t* out) const {
+  ForEachCharacter(ends_.size(), [&out](std::u16string_view color, std::u16string_view text) {
+    out = Put(out, kFontOpen);
+    out = Put(out, color);
+    out = Put(out, kFontAfterColor);
+    out = Put(out, text);
+    out = Put(out, kFontClose);
+  });
   Put(out, heart_);
+}
+
+std::u16string GradientMarkupForm::Head(
+    std::size_t count, const std::function<std::u16string(std::u16string_view)>& character) const {
+  std::u16string head;
+  ForEachCharacter(count, [&](std::u16string_view color, std::u16string_view text) {
+    head.append(kFontOpen).append(color).append(kFontAfterColor);
+    head.append(character ? character(text) : std::u16string(text)).append(kFontClose);
+  });
+  return head;
 }
 
 std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,

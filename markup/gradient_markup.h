@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,23 @@ class GradientMarkupForm final : public TextSource {
   std::size_t size() const override { return size_; }
   void WriteTo(char16_t* out) const override;
 
+  // How many characters the text has.
+  std::size_t characters() const { return ends_.size(); }
+  // The markup of the first `count` characters (of all, when there are
+  // fewer) as it begins the whole markup, each in the colour the whole text
+  // gives it; the heart is not part of it. When `character` is given, it
+  // writes each character instead (to escape it for display, say).
+  std::u16string Head(
+      std::size_t count,
+      const std::function<std::u16string(std::u16string_view)>& character = {}) const;
+  // The closing heart tag, or nothing.
+  const std::u16string& heart() const { return heart_; }
+
  private:
+  // Calls each(colour digits, character) for the first `count` characters.
+  template <typename Each>
+  void ForEachCharacter(std::size_t count, Each&& each) const;
+
   std::u16string_view text_;
   ChannelSet first_;
   ChannelSet last_;

@@ -2,18 +2,21 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QInputMethod>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QToolTip>
 #include <limits>
 #include <new>
 
 #include "choose_swatch_color.h"
 #include "color_swatch.h"
 #include "fonts.h"
+#include "go_preview_tooltip.h"
 #include "markup/go_command.h"
 #include "qt_text.h"
 
@@ -111,6 +114,7 @@ void Form1::CreateControls() {
 // Clicks on the window's own background are not handled: they do nothing.
 void Form1::WireEvents() {
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+  Command1->installEventFilter(this);
   connect(Picture1, &ColorSwatch::clicked, this, &Form1::Picture1_Click);
   connect(Picture2, &ColorSwatch::clicked, this, &Form1::Picture2_Click);
   // textChanged, not textEdited: the program's own emptying counts too.
@@ -129,15 +133,18 @@ void Form1::Command1_Click() {
   }
 }
 
-void Form1::RunGo() {
-  const GoInputs inputs{
+GoInputs Form1::ReadInputs() const {
+  return {
       .text = std::u16string(Utf16View(Text1->text())),
       .start_color = Picture1->color(),
       .end_color = Picture2->color(),
       .heart_ticked = Check1->isChecked(),
       .picture_ticked = Check2->isChecked(),
   };
-  const GoOutcome outcome = RunGoCommand(inputs, clipboard_);
+}
+
+void Form1::RunGo() {
+  const GoOutcome outcome = RunGoCommand(ReadInputs(), clipboard_);
   const GoResets& resets = outcome.resets;
   // setText rather than clear(): clear() records every removed character for
   // undo, which costs noticeably on long texts. Either runs Text1_Change
@@ -184,6 +191,20 @@ bool Form1::IsRepeatClickAfterGo() {
     since_emptying_go_.invalidate();
   }
   return repeat;
+}
+
+// The preview is made when the tooltip is asked for, never on each key.
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Command1 || event->type() != QEvent::ToolTip) {
+    return QWidget::eventFilter(watched, event);
+  }
+  try {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                       GoPreviewToolTip(ReadInputs(), kNoLinkSeparatorMessage), Command1);
+  } catch (const std::bad_alloc&) {
+    QToolTip::hideText();  // no preview of a text too large for the memory left
+  }
+  return true;
 }
 
 void Form1::Picture1_Click() { ChooseSwatchColor(CommonDialog1, *Picture1, this); }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "common_dialog.h"
+#include "markup/go_command.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -37,6 +38,10 @@ class Form1 : public QWidget {
   void Command1_Click();
   // GO itself; throws std::bad_alloc when the text is too large to copy.
   void RunGo();
+  GoInputs ReadInputs() const;
+
+  // Shows the preview of what GO would copy when ＧＯ's tooltip is asked for.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Hands text still being composed in an input method to the text box.
   void CommitComposition();
   // True for the later clicks of a double click on GO (see .cpp).

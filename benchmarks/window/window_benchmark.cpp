@@ -4,7 +4,8 @@
 //  - GO on a pasted 1,000,000-character text: from the click until another
 //    program (xclip) has read the whole markup, against one plain read of
 //    that clipboard, and the peak memory GO adds beside the markup's size;
-//  - time per typed key in a 100,000-character text against a bare QLineEdit.
+//  - time per typed key in a 100,000-character text against a bare QLineEdit;
+//  - the time ＧＯ's preview tooltip takes on a million characters.
 // Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark)
 #include <xcb/xcb.h>
 
@@ -196,6 +197,19 @@ void ReportTyping() {
               figures[3].constData());
 }
 
+void ReportPreview() {
+  XSession x(false);
+  if (!x.ok()) qFatal("%s", qPrintable(x.error()));
+  std::unique_ptr<QProcess> preview = x.Launch(QStringLiteral(PREVIEW_BENCHMARK_BINARY), {});
+  preview->waitForFinished(300000);
+  const QList<QByteArray> figures = preview->readAllStandardOutput().trimmed().split(' ');
+  if (figures.size() != 3) {
+    qFatal("preview benchmark: %s", preview->readAllStandardError().constData());
+  }
+  std::printf("GO's preview tooltip on %s characters: %s ms (median of 9), slowest %s ms\n",
+              figures[0].constData(), figures[1].constData(), figures[2].constData());
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -203,5 +217,6 @@ int main(int argc, char* argv[]) {
   ReportStartUp();
   ReportGoOnLongText();
   ReportTyping();
+  ReportPreview();
   return 0;
 }

@@ -187,3 +187,26 @@ TEST(GradientMarkupTest, ColoursCountCharactersNotUnits) {
 
 }  // namespace
 }  // namespace velunari
+
+namespace velunari {
+namespace {
+
+// The head of a gradient is the beginning of its whole markup, however many
+// characters it takes, and the heart is its end.
+TEST(GradientMarkupFormTest, HeadBeginsTheWholeMarkup) {
+  const std::u16string text = u"a\U0001F600e\u0301<&漢字";
+  const GradientMarkupForm form(text, 0x000000FF, 0x00FF0000, true);
+  const std::u16string whole = GradientMarkup(text, 0x000000FF, 0x00FF0000, true);
+  ASSERT_EQ(form.characters(), 7u);
+  EXPECT_EQ(form.size(), whole.size());
+  for (std::size_t count = 0; count <= form.characters() + 1; ++count) {
+    const std::u16string head = form.Head(count);
+    EXPECT_TRUE(whole.starts_with(head)) << count;
+  }
+  EXPECT_EQ(form.Head(99) + form.heart(), whole);
+  EXPECT_EQ(form.Head(1, [](std::u16string_view) { return std::u16string(u"*"); }),
+            u"<FONT COLOR=#FF0000>*</FONT>");
+}
+
+}  // namespace
+}  // namespace velunari

@@ -19,6 +19,17 @@ void ExpectCaption(const QImage& shot, const char* control, const QRect& area) {
   QVERIFY2(area.adjusted(1, 1, -1, -1).contains(ink), control);
 }
 
+// How many light pixels area holds: on the black screen around the window,
+// those of a tooltip.
+int Lit(const QImage& image, const QRect& area) {
+  int lit = 0;
+  const QRect clipped = area.intersected(image.rect());
+  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+    for (int x = clipped.left(); x <= clipped.right(); ++x) lit += qGray(image.pixel(x, y)) > 200;
+  }
+  return lit;
+}
+
 }  // namespace
 
 // The window as a person sees it, kept as an artifact (and, through
@@ -48,6 +59,19 @@ class WindowScreenshotTest : public QObject {
     ExpectCaption(shot, "ＧＯ", QRect(232, 40, 89, 25).adjusted(3, 3, -3, -3));
     QVERIFY(InkBounds(shot, kPictureBoxArea).isEmpty());
 
+    // Hovering ＧＯ previews the result below the window. Without a window
+    // manager the window sits at the screen's corner.
+    x.Click(QPoint(200, 72));  // the window's own background: nothing happens
+    x.Run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
+           x.main_window(), QString::number(kGoButton.x()), QString::number(kGoButton.y())});
+    x.Run({QStringLiteral("xdotool"), QStringLiteral("mousemove_relative"), QStringLiteral("1"),
+           QStringLiteral("1")});
+    QImage screen;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Lit(screen = x.Capture(QStringLiteral("root")), QRect(0, 80, 800, 50)) > 2000, 5000);
+    Keep(screen.copy(0, 0, 800, 130), QStringLiteral("window-preview.png"));
+
+    x.Click(kTextBox);
     x.Key(QStringLiteral("ctrl+a"));
     x.TypeAscii(QStringLiteral("http://example.jp/cat.jpg"));
     QTRY_VERIFY_WITH_TIMEOUT(!InkBounds(shot = x.Capture(), kPictureBoxArea).isEmpty(), 5000);

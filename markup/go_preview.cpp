@@ -1,0 +1,91 @@
+#include "go_preview.h"
+
+#include <unicode/utf16.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "code_page_932.h"
+#include "gradient_markup.h"
+
+namespace velunari {
+namespace {
+
+// The UTF-8 length of text as the clipboard writes it: a lone half of a
+// surrogate pair has no UTF-8 form and is written as "?", one byte.
+std::size_t Utf8Length(std::u16string_view text) {
+  std::size_t bytes = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char16_t unit = text[at];
+    if (unit < 0x80) {
+      bytes += 1;
+    } else if (unit < 0x800) {
+      bytes += 2;
+    } else if (!U16_IS_SURROGATE(unit)) {
+      bytes += 3;
+    } else if (U16_IS_LEAD(unit) && at + 1 < text.size() && U16_IS_TRAIL(text[at + 1])) {
+      bytes += 4;
+      ++at;
+    } else {
+      bytes += 1;
+    }
+  }
+  return bytes;
+}
+
+std::size_t ShiftJisLength(std::u16string_view text) {
+  try {
+    return CodePage932Form(text).size();
+  } catch (const std::runtime_error&) {
+    return 0;  // without a converter the clipboard offers no such form
+  }
+}
+
+}  // namespace
+
+MarkupLengths MeasureMarkup(std::u16string_view markup) {
+  return {markup.size(), Utf8Length(markup), ShiftJisLength(markup)};
+}
+
+GoPreview PreviewGoCommand(const GoInputs& inputs, std::size_t head_characters,
+                           const std::function<std::u16string(std::u16string_view)>& character) {
+  GoPreview preview;
+  if (!IsAddressText(inputs.text)) {
+    const GradientMarkupForm form(inputs.text, inputs.start_color, inputs.end_color,
+                                  inputs.heart_ticked);
+    preview.head = form.Head(head_characters, character);
+    preview.characters = form.characters();
+    preview.heart = form.heart();
+    // The tags are ASCII, one byte a unit in both encodings; the characters
+    // and the heart are measured as they stand, which is what they are
+    // inside the markup (neither encoding carries state from one character
+    // to the next).
+    const std::size_t tags = form.size() - inputs.text.size() - preview.heart.size();
+    const MarkupLengths text = MeasureMarkup(inputs.text);
+    const MarkupLengths heart = MeasureMarkup(preview.heart);
+    preview.lengths = {form.size(), tags + text.utf8_bytes + heart.utf8_bytes,
+                       tags + text.shift_jis_bytes + heart.shift_jis_bytes};
+    return preview;
+  }
+  if (inputs.picture_ticked) {
+    preview.mode = GoMode::Picture;
+    const std::u16string markup = PictureMarkup(inputs.text);
+    constexpr std::size_t kOpen = std::u16string_view(u"<IMG SRC=").size();
+    preview.address = markup.substr(kOpen, markup.size() - kOpen - 1);
+    preview.lengths = MeasureMarkup(markup);
+    return preview;
+  }
+  preview.mode = GoMode::Link;
+  const std::size_t separator = inputs.text.find(u"/m");
+  const std::optional<std::u16string> link = LinkMarkup(inputs.text);
+  if (!link) {
+    preview.copies = false;
+    return preview;
+  }
+  preview.address = inputs.text.substr(0, separator);
+  preview.label = inputs.text.substr(separator + 2);
+  preview.lengths = MeasureMarkup(*link);
+  return preview;
+}
+
+}  // namespace velunari

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "go_command.h"
+
+namespace velunari {
+
+// How long the markup is, in the forms that are pasted.
+struct MarkupLengths {
+  std::size_t units = 0;  // UTF-16 units, as a page's maxlength counts them
+  std::size_t utf8_bytes = 0;
+  std::size_t shift_jis_bytes = 0;
+
+  friend bool operator==(const MarkupLengths&, const MarkupLengths&) = default;
+};
+
+// What GO would copy for these inputs, for a preview: the beginning of the
+// markup and the lengths of all of it, from the code GO runs, without
+// writing a long gradient out.
+struct GoPreview {
+  GoMode mode = GoMode::Gradient;
+  bool copies = true;  // false for a link text without "/m": GO warns instead
+
+  // Gradient: the FONT tags of the first characters, each character written
+  // by the caller's function (to escape it for display); how many
+  // characters the text has in all; the closing heart tag, or nothing.
+  std::u16string head;
+  std::size_t characters = 0;
+  std::u16string heart;
+
+  // Link: its address and label; picture: its address.
+  std::u16string address;
+  std::u16string label;
+
+  MarkupLengths lengths;
+};
+
+GoPreview PreviewGoCommand(
+    const GoInputs& inputs, std::size_t head_characters,
+    const std::function<std::u16string(std::u16string_view)>& character = {});
+
+// The lengths of markup that exists.
+MarkupLengths MeasureMarkup(std::u16string_view markup);
+
+}  // namespace velunari

@@ -1,0 +1,150 @@
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QToolTip>
+
+#include "ui/go_preview_tooltip.h"
+#include "window_fixture.h"
+
+namespace velunari {
+namespace {
+
+// ＧＯ's tooltip as hovering shows it.
+QString Preview(WindowFixture& window) {
+  QPushButton* go = window.Command1();
+  QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), go->mapToGlobal(QPoint(4, 4)));
+  QCoreApplication::sendEvent(go, &hover);
+  return QToolTip::text();
+}
+
+QString Unescaped(QString text) {
+  return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+      .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+      .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+      .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// The characters of gradient markup with their colours, in order.
+QStringList ColouredCharacters(const QString& markup) {
+  static const QRegularExpression tag(QStringLiteral("<FONT COLOR=#([0-9A-F]{6})>(.*?)</FONT>"));
+  QStringList found;
+  for (const QRegularExpressionMatch& match : tag.globalMatch(markup)) {
+    found << match.captured(1) + u' ' + Unescaped(match.captured(2));
+  }
+  return found;
+}
+
+QString HeartColour(const QString& markup) {
+  static const QRegularExpression heart(QStringLiteral("color=#([0-9A-F]{0,6})>ｩ</FONT>"));
+  const QRegularExpressionMatch match = heart.match(markup);
+  return match.hasMatch() ? match.captured(1) : QStringLiteral("none");
+}
+
+QString Lengths(const QString& markup, const QByteArray& utf8, const QByteArray& shift_jis) {
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  return QStringLiteral("マークアップ %1 文字（UTF-8 %2 バイト／Shift_JIS %3 バイト）")
+      .arg(japanese.toString(markup.size()), japanese.toString(utf8.size()),
+           japanese.toString(shift_jis.size()));
+}
+
+}  // namespace
+
+// The preview on ＧＯ agrees with what ＧＯ then copies: the colours of the
+// characters it shows, the heart's, and the lengths of every form.
+class GoPreviewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void PreviewAgreesWithTheCopy_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("heart");
+    QTest::addColumn<bool>("picture");
+
+    QTest::newRow("gradient") << QStringLiteral("赤紫青 <b>&amp;") << false << false;
+    QTest::newRow("gradient with heart") << QStringLiteral("こんにちは") << true << false;
+    QTest::newRow("one character") << QStringLiteral("あ") << true << false;
+    QTest::newRow("empty text") << QString() << false << false;
+    QTest::newRow("empty text with heart") << QString() << true << false;
+    QTest::newRow("emoji and combining marks")
+        << QStringLiteral("👨‍👩‍👧❤️🇯🇵e\u0301\u0301葛\U000E0100") << true
+        << false;
+    QTest::newRow("lone surrogate") << QStringLiteral("a") + QChar(0xD800) + u'b' << true << false;
+    QTest::newRow("longer than the preview") << QString(100, QChar(u'字')) << true << false;
+    QTest::newRow("a million characters") << QString(1000000, QChar(u'ん')) << true << false;
+  }
+
+  void PreviewAgreesWithTheCopy() {
+    QFETCH(QString, text);
+    QFETCH(bool, heart);
+    QFETCH(bool, picture);
+    WindowFixture window;
+    window.Picture1()->setColor(0x000000FF);  // red
+    window.Picture2()->setColor(0x00FF0000);  // blue
+    SetClipboardText(text);
+    QTest::keyClick(window.Text1(), Qt::Key_V, Qt::ControlModifier);
+    window.Check1()->setChecked(heart);
+    window.Check2()->setChecked(picture);
+
+    const QString preview = Preview(window);
+    window.Click(window.Command1());
+    const QString markup = ClipboardText();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+
+    const QStringList shown = ColouredCharacters(preview);
+    QCOMPARE(shown, ColouredCharacters(markup).mid(0, kPreviewCharacters));
+    QCOMPARE(HeartColour(preview), HeartColour(markup));
+    QVERIFY(preview.contains(Lengths(markup, copied->data(QStringLiteral("text/plain")),
+                                     copied->data(QtClipboard::kShiftJisFormat))));
+  }
+
+  void LinkPictureAndMissingSeparator() {
+    WindowFixture window;
+    window.Type(QStringLiteral("http://example.jp/a.gif"));
+    window.Check2()->setChecked(true);
+    QString preview = Preview(window);
+    QVERIFY(preview.contains(QStringLiteral("http://example.jp/a.gif")));
+    QVERIFY(!preview.contains(QStringLiteral("<img"), Qt::CaseInsensitive));
+    window.Click(window.Command1());
+    QVERIFY(preview.contains(
+        Lengths(ClipboardText(), ClipboardText().toUtf8(), ClipboardText().toUtf8())));
+
+    window.Type(QStringLiteral("http://example.jp//mホーム"));
+    preview = Preview(window);
+    QVERIFY(preview.contains(QStringLiteral("<a href=\"http://example.jp/\">ホーム</a>")));
+    window.Click(window.Command1());
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(preview.contains(Lengths(ClipboardText(), copied->data(QStringLiteral("text/plain")),
+                                     copied->data(QtClipboard::kShiftJisFormat))));
+
+    window.Type(QStringLiteral("http://example.jp/"));
+    QCOMPARE(Preview(window), Form1::kNoLinkSeparatorMessage);
+  }
+
+  // Whatever the text names, the preview asks nothing of any server.
+  void PreviewLoadsNothing() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    for (const auto& [text, picture] :
+         {std::pair{address + QStringLiteral("a.gif"), true},
+          std::pair{address + QStringLiteral("/m<img src=\"%1b.png\">").arg(address), false},
+          std::pair{QStringLiteral("<img src=\"%1c.png\">").arg(address), false}}) {
+      WindowFixture window;
+      window.Type(text);
+      window.Check2()->setChecked(picture);
+      Preview(window);
+      // Drawing the tooltip is when a rich text would load what it names.
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel")) widget->grab();
+      }
+      QVERIFY(!server.waitForNewConnection(300));
+    }
+  }
+};
+
+}  // namespace velunari
+
+VELUNARI_UI_TEST_MAIN(velunari::GoPreviewTest)
+#include "go_preview_test.moc"
