@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "display_check.h"
+#include "form1.h"
+#include "japanese_ui.h"
+#include "qt_clipboard.h"
 #include "quit_on_signals.h"
-#include "ui/form1.h"
-#include "ui/japanese_ui.h"
-#include "ui/qt_clipboard.h"
 
 int main(int argc, char* argv[]) {
   // Before the window exists: compositors and taskbars match it to the

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "markup/characters.h"
-#include "markup/code_page_932.h"
-#include "markup/go_command.h"
-#include "markup/gradient_markup.h"
+#include "characters.h"
+#include "code_page_932.h"
+#include "go_command.h"
+#include "gradient_markup.h"
 
 namespace velunari {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "markup/code_page_932.h"
-#include "markup/color_value.h"
-#include "markup/go_command.h"
-#include "markup/gradient_markup.h"
-#include "markup/tests/icu_reference.h"
+#include "code_page_932.h"
+#include "color_value.h"
+#include "go_command.h"
+#include "gradient_markup.h"
+#include "icu_reference.h"
 
 namespace velunari {
 namespace {

@@ -13,7 +13,8 @@ namespace velunari {
 // as the character itself.
 //
 // The form is measured first and written afterwards, so that a caller can
-// write it straight into a buffer of its own of exactly the right size.
+// write it straight into a buffer of its own of exactly the right size. It
+// views text: the text must outlive it.
 class CodePage932Form {
  public:
   // Throws std::runtime_error when no code page 932 converter is available.

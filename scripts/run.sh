@@ -9,9 +9,8 @@ cmake --preset default
 cmake --build --preset default -j "$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  DISPLAY=$(scripts/start-xvfb.sh)
+  read -r DISPLAY xvfb_pid < <(scripts/start-xvfb.sh)
   export DISPLAY
-  xvfb_pid=$(cat "/tmp/.velunari-xvfb-${DISPLAY#:}.pid")
   trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
   echo "No display found: the window opens on Xvfb at DISPLAY=$DISPLAY; it stops with the program."
 fi

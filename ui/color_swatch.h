@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "markup/color_value.h"
+#include "color_value.h"
 
 namespace velunari {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "markup/color_value.h"
+#include "color_value.h"
 
 class QWidget;
 

@@ -16,8 +16,9 @@
 #include "choose_swatch_color.h"
 #include "color_swatch.h"
 #include "fonts.h"
+#include "form1_layout.h"
+#include "go_command.h"
 #include "go_preview_tooltip.h"
-#include "markup/go_command.h"
 #include "qt_text.h"
 
 namespace velunari {
@@ -28,15 +29,6 @@ namespace {
 // characters the window would spend all its time blinking and answer clicks
 // a second late. Past this length the cursor stays still.
 constexpr qsizetype kStillCursorLength = 20000;
-
-// The layout is drawn in twips; at 96 dots per inch 15 twips make a pixel,
-// and Qt scales pixels on denser screens.
-constexpr int kTwipsPerPixel = 15;
-
-QRect Twips(int left, int top, int width, int height) {
-  return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-               height / kTwipsPerPixel);
-}
 
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name, const QString& accessible_name, QRect geometry) {
@@ -56,7 +48,7 @@ Form1::Form1(Clipboard& clipboard, QWidget* parent)
   cursor_flash_time_ = QGuiApplication::styleHints()->cursorFlashTime();
   setWindowTitle(QStringLiteral("Velunari"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/velunari.png")));
-  setFixedSize(Twips(0, 0, 5025, 1185).size());
+  setFixedSize(layout::kClientArea);
   CreateControls();
   WireEvents();
 }
@@ -67,8 +59,7 @@ Form1::~Form1() {
 }
 
 void Form1::CreateControls() {
-  Text1 =
-      Place(new QLineEdit(this), "Text1", QStringLiteral("テキスト"), Twips(120, 120, 4695, 375));
+  Text1 = Place(new QLineEdit(this), "Text1", QStringLiteral("テキスト"), layout::kText1);
   Text1->setFont(GothicFont());
   Text1->setToolTip(QStringLiteral(
       "グラデーションにする文字を入力します。\n"
@@ -76,29 +67,26 @@ void Form1::CreateControls() {
   Text1->setMaxLength(std::numeric_limits<int>::max());
 
   const HeartCaption heart = MakeHeartCaption();
-  Check1 = Place(new QCheckBox(heart.text, this), "Check1", QStringLiteral("ハート"),
-                 Twips(1440, 600, 615, 375));
+  Check1 =
+      Place(new QCheckBox(heart.text, this), "Check1", QStringLiteral("ハート"), layout::kCheck1);
   Check1->setFont(heart.font);
   Check1->setToolTip(QStringLiteral("最後にハートを付けます"));
 
-  Picture1 =
-      Place(new ColorSwatch(this), "Picture1", QStringLiteral("開始色"), Twips(120, 600, 495, 375));
-  Picture2 =
-      Place(new ColorSwatch(this), "Picture2", QStringLiteral("終了色"), Twips(720, 600, 495, 375));
+  Picture1 = Place(new ColorSwatch(this), "Picture1", QStringLiteral("開始色"), layout::kPicture1);
+  Picture2 = Place(new ColorSwatch(this), "Picture2", QStringLiteral("終了色"), layout::kPicture2);
 
   Command1 = Place(new QPushButton(QStringLiteral("ＧＯ"), this), "Command1",
-                   QStringLiteral("ＧＯ"), Twips(3480, 600, 1335, 375));
-  // Enter in the text box must not press it.
-  Command1->setAutoDefault(false);
-  Command1->setDefault(false);
-  // A press does not take the focus from the text box; a click hands it to
-  // the button once GO has emptied the text box. Taking it at the press
-  // would first repaint the text box with all its text, which for a pasted
-  // text of a million characters takes Qt about a second.
+                   QStringLiteral("ＧＯ"), layout::kCommand1);
+  // A press does not take the focus from the text box; every click hands it
+  // to the button after GO has run (see Command1_Click). Taking it at the
+  // press would first repaint the text box with all its text, which for a
+  // pasted text of a million characters takes Qt about a second. Enter in
+  // the text box does not press the button: a plain window has no default
+  // button.
   Command1->setFocusPolicy(Qt::TabFocus);
 
   Check2 = Place(new QCheckBox(QStringLiteral("画像表示"), this), "Check2",
-                 QStringLiteral("画像表示"), Twips(2280, 600, 1095, 375));
+                 QStringLiteral("画像表示"), layout::kCheck2);
   Check2->setFont(ProportionalGothicFont());
   Check2->setToolTip(QStringLiteral("アドレスを画像（IMG タグ）にします"));
   Check2->hide();

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "common_dialog.h"
-#include "markup/go_command.h"
+#include "go_command.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "markup/go_preview.h"
+#include "go_preview.h"
 #include "qt_text.h"
 
 namespace velunari {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "markup/go_command.h"
+#include "go_command.h"
 
 namespace velunari {
 

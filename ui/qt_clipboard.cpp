@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <stdexcept>
 
-#include "markup/code_page_932.h"
+#include "code_page_932.h"
 #include "qt_text.h"
 #include "selection_request_guard.h"
 #include "x11_clipboard_owner.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "markup/clipboard.h"
+#include "clipboard.h"
 
 namespace velunari {
 

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "markup/color_value.h"
+#include "color_value.h"
 
 namespace velunari {
 

@@ -9,25 +9,27 @@
 #include <QString>
 #include <QWidget>
 
+#include "form1_layout.h"
+
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QWidget window;
   window.setWindowTitle(QStringLiteral("Bare"));
-  window.setFixedSize(335, 79);
+  window.setFixedSize(velunari::layout::kClientArea);
   if (argc > 1 && QString::fromLatin1(argv[1]) == u"--controls") {
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     auto* text = new QLineEdit(&window);
-    text->setGeometry(8, 8, 313, 25);
+    text->setGeometry(velunari::layout::kText1);
     text->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
     auto* heart = new QCheckBox(QString(QChar(0xA9)), &window);
-    heart->setGeometry(96, 40, 41, 25);
+    heart->setGeometry(velunari::layout::kCheck1);
     heart->setFont(QFont(QStringLiteral("Symbol"), 11));
-    for (const int left : {8, 48}) {
+    for (const QRect& place : {velunari::layout::kPicture1, velunari::layout::kPicture2}) {
       auto* swatch = new QFrame(&window);
       swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      swatch->setGeometry(left, 40, 33, 25);
+      swatch->setGeometry(place);
     }
-    (new QPushButton(QStringLiteral("ＧＯ"), &window))->setGeometry(232, 40, 89, 25);
+    (new QPushButton(QStringLiteral("ＧＯ"), &window))->setGeometry(velunari::layout::kCommand1);
     text->setFocus();
   }
   window.show();

@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "ui/form1.h"
-#include "ui/japanese_ui.h"
-#include "ui/qt_clipboard.h"
+#include "form1.h"
+#include "japanese_ui.h"
+#include "qt_clipboard.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "ui/fonts.h"
-#include "ui/form1.h"
-#include "ui/japanese_ui.h"
-#include "ui/qt_clipboard.h"
+#include "fonts.h"
+#include "form1.h"
+#include "japanese_ui.h"
+#include "qt_clipboard.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tests/e2e/x_session.h"
+#include "x_session.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "characters.h"
 #include "icu_reference.h"
-#include "markup/characters.h"
 
 namespace velunari {
 namespace {

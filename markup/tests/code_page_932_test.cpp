@@ -1,4 +1,4 @@
-#include "markup/code_page_932.h"
+#include "code_page_932.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "markup/color_value.h"
+#include "color_value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "markup/go_command.h"
+#include "go_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "markup/gradient_markup.h"
+#include "gradient_markup.h"
 
 #include <gtest/gtest.h>
 

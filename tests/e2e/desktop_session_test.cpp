@@ -61,6 +61,10 @@ class DesktopSessionTest : public QObject {
                               QByteArray("<A HREF=\"http://example.jp/\">サイト</A>"), 5000);
     QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")),
              QByteArray("<A HREF=\"http://example.jp/\">\x83\x54\x83\x43\x83\x67</A>"));
+    // Programs that list the targets before asking find both forms there.
+    const QList<QByteArray> targets = x.Clipboard(QStringLiteral("TARGETS")).split('\n');
+    QVERIFY(targets.contains("UTF8_STRING"));
+    QVERIFY(targets.contains("text/plain;charset=Shift_JIS"));
   }
 
   void PictureOptionAppearsAsTheAddressIsTyped() {

@@ -49,19 +49,19 @@ class WindowScreenshotTest : public QObject {
 
     QImage shot;
     QTRY_VERIFY_WITH_TIMEOUT(
-        !InkBounds(shot = x.Capture(), QRect(8, 8, 313, 25).adjusted(3, 3, -3, -3)).isEmpty(),
-        5000);
+        !InkBounds(shot = x.Capture(), layout::kText1.adjusted(3, 3, -3, -3)).isEmpty(), 5000);
     Keep(shot, QStringLiteral("window.png"));
-    QCOMPARE(shot.size(), QSize(335, 79));
+    QCOMPARE(shot.size(), layout::kClientArea);
     QCOMPARE(QColor(shot.pixel(kStartSwatch)), QColor(0xe6, 0x14, 0x3c));
     QCOMPARE(QColor(shot.pixel(kEndSwatch)), QColor(0x28, 0x46, 0xe6));
-    ExpectCaption(shot, "heart", QRect(96, 40, 41, 25));
-    ExpectCaption(shot, "ＧＯ", QRect(232, 40, 89, 25).adjusted(3, 3, -3, -3));
+    ExpectCaption(shot, "heart", layout::kCheck1);
+    ExpectCaption(shot, "ＧＯ", layout::kCommand1.adjusted(3, 3, -3, -3));
     QVERIFY(InkBounds(shot, kPictureBoxArea).isEmpty());
 
     // Hovering ＧＯ previews the result below the window. Without a window
     // manager the window sits at the screen's corner.
-    x.Click(QPoint(200, 72));  // the window's own background: nothing happens
+    // The window's own background, below the controls: nothing happens.
+    x.Click(QPoint(layout::kCheck2.center().x(), layout::kCheck2.bottom() + 6));
     x.Run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
            x.main_window(), QString::number(kGoButton.x()), QString::number(kGoButton.y())});
     x.Run({QStringLiteral("xdotool"), QStringLiteral("mousemove_relative"), QStringLiteral("1"),

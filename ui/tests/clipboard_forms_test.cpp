@@ -1,7 +1,7 @@
 #include <QClipboard>
 #include <QMimeData>
 
-#include "ui/qt_text.h"
+#include "qt_text.h"
 #include "window_fixture.h"
 
 namespace velunari {
@@ -30,6 +30,9 @@ class ClipboardFormsTest : public QObject {
     QVERIFY(clipboard.ReplaceText(TextView(Utf16View(markup))));
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    // The list of forms is what a platform offers to other programs.
+    QCOMPARE(data->formats(), (QStringList{QStringLiteral("text/plain"),
+                                           QString::fromLatin1(QtClipboard::kShiftJisFormat)}));
     QCOMPARE(data->text(), markup);
     QCOMPARE(data->data(QtClipboard::kShiftJisFormat), shift_jis);
     QVERIFY(!data->hasHtml());  // everything held before is gone

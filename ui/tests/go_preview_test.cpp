@@ -5,7 +5,7 @@
 #include <QTcpServer>
 #include <QToolTip>
 
-#include "ui/go_preview_tooltip.h"
+#include "go_preview_tooltip.h"
 #include "window_fixture.h"
 
 namespace velunari {

@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "markup/clipboard.h"
-#include "ui/color_swatch.h"
-#include "ui/form1.h"
-#include "ui/japanese_ui.h"
-#include "ui/qt_clipboard.h"
+#include "clipboard.h"
+#include "color_swatch.h"
+#include "form1.h"
+#include "japanese_ui.h"
+#include "qt_clipboard.h"
 
 namespace velunari {
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "form1_layout.h"
+
 namespace velunari::e2e {
 
 // An X server of the test's own (Xvfb on a free display) with the real
@@ -84,13 +86,15 @@ class XSession {
   std::unique_ptr<QProcess> program_;
 };
 
-// Points of the controls in the main window, in pixels.
-inline constexpr QPoint kTextBox{160, 20};
-inline constexpr QPoint kStartSwatch{24, 52};
-inline constexpr QPoint kEndSwatch{64, 52};
-inline constexpr QPoint kHeartBox{104, 52};
-inline constexpr QPoint kPictureBox{160, 52};
-inline constexpr QPoint kGoButton{276, 52};
-inline constexpr QRect kPictureBoxArea{152, 40, 73, 25};
+// Points of the controls in the main window, in pixels: where a person
+// clicks them.
+inline constexpr QPoint kTextBox = layout::kText1.center();
+inline constexpr QPoint kStartSwatch = layout::kPicture1.center();
+inline constexpr QPoint kEndSwatch = layout::kPicture2.center();
+// The heart box's square, at the left of its control.
+inline constexpr QPoint kHeartBox{layout::kCheck1.left() + 8, layout::kCheck1.center().y()};
+inline constexpr QPoint kPictureBox{layout::kCheck2.left() + 8, layout::kCheck2.center().y()};
+inline constexpr QPoint kGoButton = layout::kCommand1.center();
+inline constexpr QRect kPictureBoxArea = layout::kCheck2;
 
 }  // namespace velunari::e2e
