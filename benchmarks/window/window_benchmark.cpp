@@ -184,28 +184,29 @@ void ReportGoOnLongText() {
       peak_multiple, kCopies, served ? "served" : "not served", peak_unread, kUnread);
 }
 
-void ReportTyping() {
+// Runs one of the in-process benchmarks on a server of its own and gives
+// the figures it prints on one line.
+QList<QByteArray> FiguresOf(const QString& binary, int count) {
   XSession x(false);
   if (!x.ok()) qFatal("%s", qPrintable(x.error()));
-  std::unique_ptr<QProcess> typing = x.Launch(QStringLiteral(TYPING_BENCHMARK_BINARY), {});
-  typing->waitForFinished(300000);
-  const QList<QByteArray> figures = typing->readAllStandardOutput().trimmed().split(' ');
-  if (figures.size() != 4)
-    qFatal("typing benchmark: %s", typing->readAllStandardError().constData());
+  std::unique_ptr<QProcess> run = x.Launch(binary, {});
+  run->waitForFinished(300000);
+  const QList<QByteArray> figures = run->readAllStandardOutput().trimmed().split(' ');
+  if (figures.size() != count) {
+    qFatal("%s: %s", qPrintable(binary), run->readAllStandardError().constData());
+  }
+  return figures;
+}
+
+void ReportTyping() {
+  const QList<QByteArray> figures = FiguresOf(QStringLiteral(TYPING_BENCHMARK_BINARY), 4);
   std::printf("typing in a %s-character text: Text1 %s ms a key, bare QLineEdit %s ms, ratio %s\n",
               figures[0].constData(), figures[1].constData(), figures[2].constData(),
               figures[3].constData());
 }
 
 void ReportPreview() {
-  XSession x(false);
-  if (!x.ok()) qFatal("%s", qPrintable(x.error()));
-  std::unique_ptr<QProcess> preview = x.Launch(QStringLiteral(PREVIEW_BENCHMARK_BINARY), {});
-  preview->waitForFinished(300000);
-  const QList<QByteArray> figures = preview->readAllStandardOutput().trimmed().split(' ');
-  if (figures.size() != 3) {
-    qFatal("preview benchmark: %s", preview->readAllStandardError().constData());
-  }
+  const QList<QByteArray> figures = FiguresOf(QStringLiteral(PREVIEW_BENCHMARK_BINARY), 3);
   std::printf("GO's preview tooltip on %s characters: %s ms (median of 9), slowest %s ms\n",
               figures[0].constData(), figures[1].constData(), figures[2].constData());
 }

@@ -1,11 +1,17 @@
+#include <signal.h>
+
 #include <QTest>
 
+#include "ink.h"
 #include "x_session.h"
 
 namespace velunari::e2e {
 namespace {
 
 const QByteArray kMarkup = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</FONT>";
+
+// Inside the text box, where its text is drawn.
+constexpr QRect kTextBoxInside = layout::kText1.adjusted(3, 3, -3, -3);
 
 // Runs the peer once with these arguments and gives what it printed.
 QByteArray Peer(XSession& x, const QStringList& arguments) {
@@ -43,9 +49,12 @@ class HostileClipboardPeersTest : public QObject {
     QCOMPARE(x.Clipboard(), kMarkup);
   }
 
-  // The program learns that the clipboard is not its own without asking the
-  // program that took it, which would never answer.
-  void StolenClipboardWarnsWithoutAskingTheThief() {
+  // The program learns whether the clipboard is its own without asking the
+  // program that holds it, which would never answer. Which of the two takes
+  // the clipboard last is a race: either the warning shows at once and the
+  // text stays, or the copy went through and the box is empty; never a wait
+  // on the thief.
+  void StolenClipboardIsNeverAskedForItsData() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
     std::unique_ptr<QProcess> thief =
@@ -54,15 +63,22 @@ class HostileClipboardPeersTest : public QObject {
     QCOMPARE(thief->readLine(), QByteArray("ready\n"));
     x.Click(kTextBox);
     x.TypeAscii(QStringLiteral("ab"));
+    QTRY_VERIFY_WITH_TIMEOUT(!InkBounds(x.Capture(), kTextBoxInside).isEmpty(), 5000);
     x.Click(kGoButton);
 
-    // The warning shows beside the window, which keeps its text.
-    QVERIFY(x.WaitForWindows(QStringLiteral("^Velunari$"), 2));
-    QStringList windows = x.VisibleWindows(QStringLiteral("^Velunari$"));
-    windows.removeAll(x.main_window());
-    x.MovePointerInto(windows.value(0));
-    x.Key(QStringLiteral("Return"));
-    QVERIFY(x.WaitForWindows(QStringLiteral("^Velunari$"), 1));
+    bool warned = false;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (warned = x.VisibleWindows(QStringLiteral("^Velunari$")).size() == 2) ||
+            InkBounds(x.Capture(), kTextBoxInside).isEmpty(),
+        5000);
+    if (warned) {
+      QStringList windows = x.VisibleWindows(QStringLiteral("^Velunari$"));
+      windows.removeAll(x.main_window());
+      x.MovePointerInto(windows.value(0));
+      x.Key(QStringLiteral("Return"));
+      QVERIFY(x.WaitForWindows(QStringLiteral("^Velunari$"), 1));
+      QVERIFY(!InkBounds(x.Capture(), kTextBoxInside).isEmpty());  // the text stays
+    }
     QCOMPARE(thief->readAllStandardOutput(), QByteArray());
   }
 };

@@ -140,13 +140,7 @@ QProcess* UserSession::StartDaemon(const QString& program, const QStringList& ar
 
 QByteArray UserSession::Run(const QStringList& command, int timeout_ms) {
   std::unique_ptr<QProcess> process = Launch(command.first(), command.mid(1));
-  process->closeWriteChannel();
-  if (!process->waitForFinished(timeout_ms)) {
-    process->kill();
-    process->waitForFinished();
-    return {};
-  }
-  return process->readAllStandardOutput();
+  return OutputWhenDone(*process, timeout_ms);
 }
 
 bool UserSession::StartBus() {

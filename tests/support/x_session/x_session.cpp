@@ -93,13 +93,7 @@ bool XSession::StartProgram(const QString& program, const QStringList& arguments
 QByteArray XSession::Run(const QStringList& command, const QByteArray& input, int timeout_ms) {
   std::unique_ptr<QProcess> process = Launch(command.first(), command.mid(1));
   if (!input.isNull()) process->write(input);
-  process->closeWriteChannel();
-  if (!process->waitForFinished(timeout_ms)) {
-    process->kill();
-    process->waitForFinished();
-    return {};
-  }
-  return process->readAllStandardOutput();
+  return OutputWhenDone(*process, timeout_ms);
 }
 
 QStringList XSession::VisibleWindows(const QString& title) {

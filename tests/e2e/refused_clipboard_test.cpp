@@ -1,0 +1,116 @@
+// The Qt clipboard adapter on a real X server, in this process: when another
+// program holds the clipboard from a later time than the adapter can claim
+// it, the adapter says the copy failed (and asks that program nothing).
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "qt_clipboard.h"
+#include "qt_text.h"
+
+extern char** environ;
+
+namespace velunari {
+namespace {
+
+// Another client that takes the clipboard at the server's current time.
+class Thief {
+ public:
+  Thief() : connection_(xcb_connect(nullptr, nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    window_ = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+    const char name[] = "CLIPBOARD";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+    xcb_set_selection_owner(connection_, window_, atom->atom, XCB_CURRENT_TIME);
+    std::free(atom);
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  }
+  ~Thief() { xcb_disconnect(connection_); }
+
+  // Whether anyone asked this client for the clipboard's data.
+  bool WasAsked() {
+    bool asked = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+      asked |= (event->response_type & 0x7F) == XCB_SELECTION_REQUEST;
+      std::free(event);
+    }
+    return asked;
+  }
+
+ private:
+  xcb_connection_t* connection_;
+  xcb_window_t window_ = 0;
+};
+
+}  // namespace
+
+class RefusedClipboardTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ClipboardHeldByAnotherProgramIsReportedAsRefused() {
+    QtClipboard clipboard;
+    QVERIFY(clipboard.ReplaceText(TextView(u"mine")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("mine"));
+
+    // Every event Qt has seen is older than the thief's claim: Qt claims the
+    // clipboard with the time of the last of them, which the server ignores.
+    QCoreApplication::processEvents();
+    QThread::msleep(20);
+    Thief thief;
+    QVERIFY(!clipboard.ReplaceText(TextView(u"lost")));
+    QVERIFY(!thief.WasAsked());
+  }
+};
+
+}  // namespace velunari
+
+// An X server of the test's own comes first: Qt connects to it as it starts.
+int main(int argc, char* argv[]) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return 1;
+  const std::string fd = std::to_string(pipe_ends[1]);
+  const char* server_argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr};
+  pid_t server = 0;
+  if (posix_spawnp(&server, "Xvfb", nullptr, nullptr, const_cast<char**>(server_argv), environ) !=
+      0) {
+    std::fprintf(stderr, "Xvfb could not be started\n");
+    return 1;
+  }
+  close(pipe_ends[1]);
+  char number[16] = {};
+  const ssize_t got = read(pipe_ends[0], number, sizeof number - 1);
+  close(pipe_ends[0]);
+  if (got <= 0) {
+    std::fprintf(stderr, "Xvfb did not start\n");
+    return 1;
+  }
+  setenv("DISPLAY", (":" + std::string(number, strcspn(number, "\n"))).c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  unsetenv("WAYLAND_DISPLAY");
+
+  int status = 1;
+  {
+    QApplication app(argc, argv);
+    velunari::RefusedClipboardTest test;
+    status = QTest::qExec(&test, argc, argv);
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  return status;
+}
+
+#include "refused_clipboard_test.moc"
