@@ -36,37 +36,46 @@ bool IsPictureAddress(std::u16string_view text) {
   return ending == u"JPG" || ending == u"GIF";
 }
 
-std::u16string PictureMarkup(std::u16string_view text) {
+std::u16string_view PictureAddress(std::u16string_view text) {
   const std::size_t kept = text.find_last_not_of(u' ');
-  const std::u16string_view address = text.substr(0, kept == text.npos ? 0 : kept + 1);
+  return text.substr(0, kept == text.npos ? 0 : kept + 1);
+}
+
+std::u16string PictureMarkup(std::u16string_view text) {
+  const std::u16string_view address = PictureAddress(text);
   std::u16string markup;
   markup.reserve(address.size() + 10);
   markup.append(u"<IMG SRC=").append(address).append(u">");
   return markup;
 }
 
-std::optional<std::u16string> LinkMarkup(std::u16string_view text) {
+std::optional<LinkParts> SplitLink(std::u16string_view text) {
   const std::size_t separator = text.find(kLinkSeparator);
   if (separator == text.npos) return std::nullopt;
-  const std::u16string_view address = text.substr(0, separator);
-  const std::u16string_view label = text.substr(separator + kLinkSeparator.size());
+  return LinkParts{text.substr(0, separator), text.substr(separator + kLinkSeparator.size())};
+}
+
+std::optional<std::u16string> LinkMarkup(std::u16string_view text) {
+  const std::optional<LinkParts> link = SplitLink(text);
+  if (!link) return std::nullopt;
   std::u16string markup;
   markup.reserve(text.size() + 15);
-  markup.append(u"<A HREF=\"").append(address).append(u"\">").append(label).append(u"</A>");
+  markup.append(u"<A HREF=\"").append(link->address).append(u"\">");
+  markup.append(link->label).append(u"</A>");
   return markup;
 }
 
-namespace {
-
-GoMode ModeOf(const GoInputs& inputs) {
+GoMode GoModeOf(const GoInputs& inputs) {
   if (!IsAddressText(inputs.text)) return GoMode::Gradient;
   return inputs.picture_ticked ? GoMode::Picture : GoMode::Link;
 }
 
+namespace {
+
 // Builds the markup of the inputs' mode and hands it to the clipboard.
 GoOutcome CopyMarkup(const GoInputs& inputs, Clipboard& clipboard) {
   GoOutcome outcome;
-  outcome.mode = ModeOf(inputs);
+  outcome.mode = GoModeOf(inputs);
   bool taken = false;
   switch (outcome.mode) {
     case GoMode::Gradient:
@@ -104,7 +113,7 @@ GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard) {
     // A pasted text can be larger than the memory its markup needs: the
     // text, the clipboard and the inputs stay as they were.
     GoOutcome outcome;
-    outcome.mode = ModeOf(inputs);
+    outcome.mode = GoModeOf(inputs);
     outcome.status = GoStatus::OutOfMemory;
     return outcome;
   }

@@ -50,17 +50,30 @@ struct GoOutcome {
 // nothing is reset unless the clipboard took it.
 GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard);
 
+// The mode GO takes for these inputs.
+GoMode GoModeOf(const GoInputs& inputs);
+
 // True when the text begins with exactly "http:".
 bool IsAddressText(std::u16string_view text);
 
 // True when the last three units, a-z taken as capitals, are "JPG" or "GIF".
 bool IsPictureAddress(std::u16string_view text);
 
-// "<IMG SRC=" and the address without its trailing spaces, then ">".
+// A picture's address: the text without its trailing spaces.
+std::u16string_view PictureAddress(std::u16string_view text);
+
+// "<IMG SRC=" and the picture's address, then ">".
 std::u16string PictureMarkup(std::u16string_view text);
 
-// An anchor whose address and label are split at the first "/m"; nothing
-// when the text has no "/m".
+// A link text split at its first "/m"; nothing when the text has no "/m".
+struct LinkParts {
+  std::u16string_view address;
+  std::u16string_view label;
+};
+std::optional<LinkParts> SplitLink(std::u16string_view text);
+
+// An anchor of the link's address and label; nothing when the text has no
+// "/m".
 std::optional<std::u16string> LinkMarkup(std::u16string_view text);
 
 }  // namespace velunari

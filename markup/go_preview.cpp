@@ -2,7 +2,6 @@
 
 #include <unicode/utf16.h>
 
-#include <optional>
 #include <stdexcept>
 
 #include "code_page_932.h"
@@ -50,41 +49,41 @@ MarkupLengths MeasureMarkup(std::u16string_view markup) {
 GoPreview PreviewGoCommand(const GoInputs& inputs, std::size_t head_characters,
                            const std::function<std::u16string(std::u16string_view)>& character) {
   GoPreview preview;
-  if (!IsAddressText(inputs.text)) {
-    const GradientMarkupForm form(inputs.text, inputs.start_color, inputs.end_color,
-                                  inputs.heart_ticked);
-    preview.head = form.Head(head_characters, character);
-    preview.characters = form.characters();
-    preview.heart = form.heart();
-    // The tags are ASCII, one byte a unit in both encodings; the characters
-    // and the heart are measured as they stand, which is what they are
-    // inside the markup (neither encoding carries state from one character
-    // to the next).
-    const std::size_t tags = form.size() - inputs.text.size() - preview.heart.size();
-    const MarkupLengths text = MeasureMarkup(inputs.text);
-    const MarkupLengths heart = MeasureMarkup(preview.heart);
-    preview.lengths = {form.size(), tags + text.utf8_bytes + heart.utf8_bytes,
-                       tags + text.shift_jis_bytes + heart.shift_jis_bytes};
-    return preview;
+  preview.mode = GoModeOf(inputs);
+  switch (preview.mode) {
+    case GoMode::Gradient: {
+      const GradientMarkupForm form(inputs.text, inputs.start_color, inputs.end_color,
+                                    inputs.heart_ticked);
+      preview.head = form.Head(head_characters, character);
+      preview.characters = form.characters();
+      preview.heart = form.heart();
+      // The tags are ASCII, one byte a unit in both encodings; the characters
+      // and the heart are measured as they stand, which is what they are
+      // inside the markup (neither encoding carries state from one character
+      // to the next).
+      const std::size_t tags = form.size() - inputs.text.size() - preview.heart.size();
+      const MarkupLengths text = MeasureMarkup(inputs.text);
+      const MarkupLengths heart = MeasureMarkup(preview.heart);
+      preview.lengths = {form.size(), tags + text.utf8_bytes + heart.utf8_bytes,
+                         tags + text.shift_jis_bytes + heart.shift_jis_bytes};
+      break;
+    }
+    case GoMode::Picture:
+      preview.address = PictureAddress(inputs.text);
+      preview.lengths = MeasureMarkup(PictureMarkup(inputs.text));
+      break;
+    case GoMode::Link: {
+      const std::optional<LinkParts> link = SplitLink(inputs.text);
+      if (!link) {
+        preview.copies = false;
+        break;
+      }
+      preview.address = link->address;
+      preview.label = link->label;
+      preview.lengths = MeasureMarkup(*LinkMarkup(inputs.text));
+      break;
+    }
   }
-  if (inputs.picture_ticked) {
-    preview.mode = GoMode::Picture;
-    const std::u16string markup = PictureMarkup(inputs.text);
-    constexpr std::size_t kOpen = std::u16string_view(u"<IMG SRC=").size();
-    preview.address = markup.substr(kOpen, markup.size() - kOpen - 1);
-    preview.lengths = MeasureMarkup(markup);
-    return preview;
-  }
-  preview.mode = GoMode::Link;
-  const std::size_t separator = inputs.text.find(u"/m");
-  const std::optional<std::u16string> link = LinkMarkup(inputs.text);
-  if (!link) {
-    preview.copies = false;
-    return preview;
-  }
-  preview.address = inputs.text.substr(0, separator);
-  preview.label = inputs.text.substr(separator + 2);
-  preview.lengths = MeasureMarkup(*link);
   return preview;
 }
 

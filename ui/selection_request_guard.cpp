@@ -1,12 +1,8 @@
 #include "selection_request_guard.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <cstdlib>
-#include <memory>
+
+#include "x11_connection.h"
 
 namespace velunari {
 namespace {
@@ -15,14 +11,10 @@ namespace {
 // refused rather than read.
 constexpr std::uint32_t kMostAtoms = 4096;
 
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-
 // The MULTIPLE property must hold an even number of 32-bit atoms.
 bool IsWellFormedMultiple(xcb_connection_t* connection, const xcb_selection_request_event_t& r) {
   if (r.property == XCB_NONE) return false;
-  const std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(
+  const x11::ReplyPointer<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(connection,
                              xcb_get_property(connection, 0, r.requestor, r.property,
                                               XCB_GET_PROPERTY_TYPE_ANY, 0, kMostAtoms),
@@ -48,15 +40,11 @@ void Refuse(xcb_connection_t* connection, const xcb_selection_request_event_t& r
 }  // namespace
 
 std::unique_ptr<SelectionRequestGuard> SelectionRequestGuard::ForThisPlatform() {
-  auto* x11 =
-      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
-  xcb_connection_t* connection = x11->connection();
-  const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> multiple(
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 8, "MULTIPLE"), nullptr));
-  if (multiple == nullptr) return nullptr;
-  std::unique_ptr<SelectionRequestGuard> guard(
-      new SelectionRequestGuard(connection, multiple->atom));
+  xcb_connection_t* connection = x11::Connection();
+  if (connection == nullptr) return nullptr;
+  const xcb_atom_t multiple = x11::Atom(connection, "MULTIPLE");
+  if (multiple == XCB_NONE) return nullptr;
+  std::unique_ptr<SelectionRequestGuard> guard(new SelectionRequestGuard(connection, multiple));
   QCoreApplication::instance()->installNativeEventFilter(guard.get());
   return guard;
 }
