@@ -9,7 +9,9 @@
 //                    property names in turn) and prints "refused", or
 //                    "served" and then each property's contents in base64;
 //   unread N TARGET  asks the owner N times for TARGET and never reads the
-//                    answers.
+//                    answers;
+//   close WINDOW     asks the window (an id) to close, as its close box does
+//                    (WM_DELETE_WINDOW).
 // It prints "ready" once it is in place.
 #include <xcb/xcb.h>
 
@@ -197,6 +199,22 @@ int Unread(int count, const char* target) {
   return 0;
 }
 
+// What a window manager sends when the close box is clicked.
+int Close(const char* id) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(std::strtoul(id, nullptr, 0));
+  message.type = Atom("WM_PROTOCOLS");
+  message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&message));
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  Say("ready");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -217,5 +235,6 @@ int main(int argc, char* argv[]) {
     return Multiple(names);
   }
   if (mode == "unread" && argc == 4) return Unread(std::atoi(argv[2]), argv[3]);
+  if (mode == "close" && argc == 3) return Close(argv[2]);
   return 2;
 }
