@@ -1,7 +1,10 @@
 // Another X client beside the program, playing the parts a test needs:
-//   manager          owns CLIPBOARD_MANAGER and, when the clipboard's owner
+//   manager [odd-multiple]
+//                    owns CLIPBOARD_MANAGER and, when the clipboard's owner
 //                    leaves and asks it to (SAVE_TARGETS), keeps the
-//                    clipboard's targets and serves them from then on;
+//                    clipboard's targets and serves them from then on; with
+//                    odd-multiple it first sends the owner a MULTIPLE request
+//                    of three atoms and prints "refused" or "served";
 //   steal            keeps taking the clipboard and never answers a request;
 //                    prints "request" for each it gets;
 //   multiple ATOM... asks the clipboard's owner for a MULTIPLE conversion
@@ -104,7 +107,19 @@ void Own(xcb_atom_t selection) {
   xcb_flush(connection);
 }
 
-int Manager() {
+// Asks the clipboard's owner for a MULTIPLE conversion of these atoms;
+// false when it refuses.
+bool AskMultiple(const QList<xcb_atom_t>& atoms) {
+  const xcb_atom_t list = Atom("VELUNARI_PEER_MULTIPLE");
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, list, Atom("ATOM_PAIR"), 32,
+                      static_cast<std::uint32_t>(atoms.size()), atoms.constData());
+  xcb_convert_selection(connection, window, Atom("CLIPBOARD"), Atom("MULTIPLE"), list,
+                        XCB_CURRENT_TIME);
+  xcb_flush(connection);
+  return WaitForNotify() != XCB_NONE;
+}
+
+int Manager(bool odd_multiple) {
   const xcb_atom_t clipboard = Atom("CLIPBOARD");
   const xcb_atom_t targets = Atom("TARGETS");
   const xcb_atom_t save_targets = Atom("SAVE_TARGETS");
@@ -117,6 +132,11 @@ int Manager() {
     if ((event->response_type & 0x7F) != XCB_SELECTION_REQUEST) continue;
     const auto& request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
     if (request.target == save_targets) {
+      if (odd_multiple) {
+        Say(AskMultiple({Atom("UTF8_STRING"), Atom("VELUNARI_A"), Atom("UTF8_STRING")})
+                ? "served"
+                : "refused");
+      }
       const Property list = Convert(clipboard, targets);
       const auto* atoms = reinterpret_cast<const xcb_atom_t*>(list.data.constData());
       for (qsizetype i = 0; i < list.data.size() / 4; ++i) {
@@ -166,14 +186,8 @@ int Steal() {
 int Multiple(const QList<QByteArray>& names) {
   QList<xcb_atom_t> atoms;
   for (const QByteArray& name : names) atoms << Atom(name.constData());
-  const xcb_atom_t list = Atom("VELUNARI_PEER_MULTIPLE");
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, list, Atom("ATOM_PAIR"), 32,
-                      static_cast<std::uint32_t>(atoms.size()), atoms.constData());
   Say("ready");
-  xcb_convert_selection(connection, window, Atom("CLIPBOARD"), Atom("MULTIPLE"), list,
-                        XCB_CURRENT_TIME);
-  xcb_flush(connection);
-  if (WaitForNotify() == XCB_NONE) {
+  if (!AskMultiple(atoms)) {
     Say("refused");
     return 0;
   }
@@ -227,7 +241,7 @@ int main(int argc, char* argv[]) {
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK, &events);
   const QByteArray mode = argv[1];
-  if (mode == "manager") return Manager();
+  if (mode == "manager") return Manager(argc > 2 && QByteArray(argv[2]) == "odd-multiple");
   if (mode == "steal") return Steal();
   if (mode == "multiple") {
     QList<QByteArray> names;
