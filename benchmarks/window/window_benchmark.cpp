@@ -9,6 +9,7 @@
 //  - after the window closes, what the process that keeps serving the markup
 //    costs: processor time and resident memory while it waits and reads go on.
 // Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark)
+#include <signal.h>
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
@@ -212,7 +213,8 @@ void ReportGoOnLongText() {
   std::printf(
       "after the window closed: %s; %.1f MiB resident, %lld clock ticks of processor time in 5 s "
       "of waiting, %.1f MiB resident after %d more reads\n",
-      x.program()->state() == QProcess::Running ? "still serving" : "ended", resident_closed,
+      ::kill(static_cast<pid_t>(x.program_pid()), 0) == 0 ? "still serving" : "ended",
+      resident_closed,
       idle_ticks, StatusMiB(x.program_pid(), "VmRSS"), kReads);
 }
 
