@@ -1,13 +1,12 @@
 // Time from the request for ＧＯ's tooltip until the preview is shown and
 // drawn, heart ticked, for texts that are long in every way the preview
-// meets: a pasted
-// text of a million characters (with emoji); single characters of 100,000
-// units and more (combining marks, an emoji joined by zero-width joiners,
-// variation selectors, Hangul jamo); many characters at the longest that is
-// drawn whole; a link and a picture with parts of a million units. Prints
-// one line a text: the median and the slowest of the runs in ms, how many
-// runs, and what the text is. Names given as arguments pick the texts whose
-// description contains one of them.
+// meets: a pasted text of a million characters (with emoji); single
+// characters of 100,000 units and of a million (combining marks, an emoji
+// joined by zero-width joiners, variation selectors, Hangul jamo); many
+// characters at the longest that is drawn whole; a link and a picture with
+// parts of a million units. Prints one line a text: the median and the
+// slowest of the runs in ms, how many runs, and what the text is. Names
+// given as arguments pick the texts whose description contains one of them.
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -48,6 +47,8 @@ std::vector<Case> Cases() {
   return {
       {"1,000,000 characters (with emoji)", mixed},
       {"one character: a + 100,000 combining marks", QStringLiteral("a") + QString(100000, acute)},
+      {"one character: a + 1,000,000 combining marks",
+       QStringLiteral("a") + QString(1000000, acute)},
       {"one character: an emoji joined by zero-width joiners, 100,001 units",
        QStringLiteral("👨") + Repeated(QStringLiteral("\u200D👩"), 33333)},
       {"one character: a kanji + 50,000 variation selectors, 100,001 units",
@@ -70,17 +71,24 @@ bool Wanted(const Case& text_case, const QStringList& names) {
   });
 }
 
-// One request for the tooltip, drawing included: ms.
+QWidget* ShownTip() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->inherits("QTipLabel") && widget->isVisible()) return widget;
+  }
+  return nullptr;
+}
+
+// One request for the tooltip, drawing included: ms. A tip still shown
+// would only be moved for the same text, so each run waits until the last
+// one is gone.
 double PreviewMs(QPushButton* go) {
   QToolTip::hideText();
-  QCoreApplication::processEvents();
+  if (!QTest::qWaitFor([] { return ShownTip() == nullptr; }, 5000)) qFatal("the tip stays shown");
   QElapsedTimer timer;
   timer.start();
   QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), go->mapToGlobal(QPoint(4, 4)));
   QCoreApplication::sendEvent(go, &hover);
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->inherits("QTipLabel") && widget->isVisible()) widget->grab();
-  }
+  if (QWidget* tip = ShownTip()) tip->grab();
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
