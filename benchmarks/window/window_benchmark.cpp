@@ -5,7 +5,7 @@
 //    program (xclip) has read the whole markup, against one plain read of
 //    that clipboard, and the peak memory GO adds beside the markup's size;
 //  - time per typed key in a 100,000-character text against a bare QLineEdit;
-//  - the time ＧＯ's preview tooltip takes on a million characters;
+//  - the time ＧＯ's preview tooltip takes on texts long in every way;
 //  - after the window closes, what the process that keeps serving the markup
 //    costs: processor time and resident memory while it waits and reads go on.
 // Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark)
@@ -219,30 +219,37 @@ void ReportGoOnLongText() {
 }
 
 // Runs one of the in-process benchmarks on a server of its own and gives
-// the figures it prints on one line.
-QList<QByteArray> FiguresOf(const QString& binary, int count) {
+// the lines it prints.
+QList<QByteArray> OutputOf(const QString& binary) {
   XSession x(false);
   if (!x.ok()) qFatal("%s", qPrintable(x.error()));
   std::unique_ptr<QProcess> run = x.Launch(binary, {});
-  run->waitForFinished(300000);
-  const QList<QByteArray> figures = run->readAllStandardOutput().trimmed().split(' ');
-  if (figures.size() != count) {
+  run->waitForFinished(600000);
+  const QByteArray output = run->readAllStandardOutput().trimmed();
+  if (run->exitStatus() != QProcess::NormalExit || run->exitCode() != 0 || output.isEmpty()) {
     qFatal("%s: %s", qPrintable(binary), run->readAllStandardError().constData());
   }
-  return figures;
+  return output.split('\n');
 }
 
 void ReportTyping() {
-  const QList<QByteArray> figures = FiguresOf(QStringLiteral(TYPING_BENCHMARK_BINARY), 4);
+  const QList<QByteArray> figures =
+      OutputOf(QStringLiteral(TYPING_BENCHMARK_BINARY)).first().split(' ');
+  if (figures.size() != 4) qFatal("typing benchmark: unexpected output");
   std::printf("typing in a %s-character text: Text1 %s ms a key, bare QLineEdit %s ms, ratio %s\n",
               figures[0].constData(), figures[1].constData(), figures[2].constData(),
               figures[3].constData());
 }
 
+// Each line: median, slowest, runs, then what the text is.
 void ReportPreview() {
-  const QList<QByteArray> figures = FiguresOf(QStringLiteral(PREVIEW_BENCHMARK_BINARY), 3);
-  std::printf("GO's preview tooltip on %s characters: %s ms (median of 9), slowest %s ms\n",
-              figures[0].constData(), figures[1].constData(), figures[2].constData());
+  for (const QByteArray& line : OutputOf(QStringLiteral(PREVIEW_BENCHMARK_BINARY))) {
+    const QList<QByteArray> figures = line.split(' ');
+    if (figures.size() < 4) qFatal("preview benchmark: unexpected output");
+    std::printf("GO's preview tooltip, %s: %s ms (median of %s), slowest %s ms\n",
+                figures.mid(3).join(' ').constData(), figures[0].constData(),
+                figures[2].constData(), figures[1].constData());
+  }
 }
 
 }  // namespace
