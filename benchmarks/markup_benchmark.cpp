@@ -107,15 +107,14 @@ void BM_PictureMarkup(benchmark::State& state) {
 void BM_ShiftJisForm(benchmark::State& state, Script script) {
   const std::int64_t characters = state.range(0);
   const std::u16string text = MakeText(script, characters);
-  const std::u16string markup = GradientMarkup(text, 0x000000FF, 0x00FF0000, true);
+  const GradientMarkupForm form(text, 0x000000FF, 0x00FF0000, true);
   const auto convert = [&] {
-    const CodePage932Form form(markup);
-    char* bytes = static_cast<char*>(std::malloc(form.size()));
-    form.WriteTo(bytes);
+    char* bytes = static_cast<char*>(std::malloc(form.ShiftJisSize()));
+    form.WriteShiftJis(bytes);
     benchmark::DoNotOptimize(bytes);
     std::free(bytes);
   };
-  const double conversion = Measure(state, CodePage932Form(markup).size(), characters, convert);
+  const double conversion = Measure(state, form.ShiftJisSize(), characters, convert);
   const double gradient = ShortestRun(
       [&] { benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true)); });
   state.counters["go_share"] = conversion / (gradient + conversion);

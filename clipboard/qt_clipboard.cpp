@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "code_page_932.h"
-#include "go_preview.h"
-#include "qt_text.h"
 #include "selection_request_guard.h"
 #include "x11_clipboard_owner.h"
 
@@ -18,13 +15,15 @@ namespace {
 const QString kPlainText = QStringLiteral("text/plain");
 const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
 
-// The markup, written once, with its encoded forms made on first request and
-// kept. Qt would otherwise encode the text anew for every program that asks
-// (and for every copy a MULTIPLE request asks for), each a full copy of a
-// markup that can be tens of megabytes.
+// The markup as what it is made of, each form written when a reader first
+// asks for it, straight from that, at its exact size, and then kept and
+// shared: a markup can be tens of megabytes, and Qt would otherwise encode
+// it anew for every program that asks (and for every copy a MULTIPLE
+// request asks for). Most readers only ever ask for UTF-8.
 class MarkupMimeData : public QMimeData {
  public:
-  explicit MarkupMimeData(QString markup) : markup_(std::move(markup)) {}
+  explicit MarkupMimeData(std::shared_ptr<const MarkupSource> markup)
+      : markup_(std::move(markup)) {}
 
   // The platform may add forms of its own (Qt's Wayland clipboard adds the
   // UTF-8 text under its charset name); they are offered too.
@@ -36,26 +35,53 @@ class MarkupMimeData : public QMimeData {
     return offered << QString::fromLatin1(QtClipboard::kShiftJisFormat);
   }
 
+  // Plain text as UTF-8, as Latin-1 (STRING: a byte a unit) and in code
+  // page 932.
+  std::size_t LargestFormBytes() const {
+    std::size_t shift_jis = 0;
+    try {
+      shift_jis = markup_->ShiftJisSize();
+    } catch (const std::runtime_error&) {
+      // without a converter there is no such form
+    }
+    return std::max({markup_->Utf16Size(), markup_->Utf8Size(), shift_jis});
+  }
+
  protected:
   QVariant retrieveData(const QString& mime_type, QMetaType type) const override {
     if (mime_type == kPlainText || mime_type == kUtf8Text) {
-      if (type.id() == QMetaType::QString) return markup_;
-      if (utf8_.isNull()) utf8_ = markup_.toUtf8();
-      return utf8_;
+      if (type.id() == QMetaType::QString) return Utf16();
+      return Utf8();
     }
     if (mime_type == QLatin1String(QtClipboard::kShiftJisFormat)) return ShiftJis();
     return {};
   }
 
  private:
+  const QString& Utf16() const {
+    if (utf16_.isNull()) {
+      QString text(static_cast<qsizetype>(markup_->Utf16Size()), Qt::Uninitialized);
+      markup_->WriteUtf16(reinterpret_cast<char16_t*>(text.data()));
+      utf16_ = std::move(text);
+    }
+    return utf16_;
+  }
+
+  const QByteArray& Utf8() const {
+    if (utf8_.isNull()) {
+      QByteArray bytes(static_cast<qsizetype>(markup_->Utf8Size()), Qt::Uninitialized);
+      markup_->WriteUtf8(bytes.data());
+      utf8_ = std::move(bytes);
+    }
+    return utf8_;
+  }
+
   QVariant ShiftJis() const {
     if (shift_jis_.isNull()) {
       try {
-        // Written straight into the clipboard's own buffer: no second copy.
-        const CodePage932Form legacy(Utf16View(markup_));
-        QByteArray bytes(static_cast<qsizetype>(legacy.size()), Qt::Uninitialized);
-        legacy.WriteTo(bytes.data());
-        shift_jis_ = bytes;
+        QByteArray bytes(static_cast<qsizetype>(markup_->ShiftJisSize()), Qt::Uninitialized);
+        markup_->WriteShiftJis(bytes.data());
+        shift_jis_ = std::move(bytes);
       } catch (const std::runtime_error&) {
         return {};  // without a converter only the plain form is there
       }
@@ -63,15 +89,8 @@ class MarkupMimeData : public QMimeData {
     return shift_jis_;
   }
 
- public:
-  // Plain text as UTF-8, as Latin-1 (STRING) and in code page 932.
-  std::size_t LargestFormBytes() const {
-    const MarkupLengths lengths = MeasureMarkup(Utf16View(markup_));
-    return std::max({lengths.units, lengths.utf8_bytes, lengths.shift_jis_bytes});
-  }
-
- private:
-  QString markup_;
+  std::shared_ptr<const MarkupSource> markup_;
+  mutable QString utf16_;
   mutable QByteArray utf8_;
   mutable QByteArray shift_jis_;
 };
@@ -82,14 +101,10 @@ QtClipboard::QtClipboard() : guard_(SelectionRequestGuard::ForThisPlatform()) {}
 
 QtClipboard::~QtClipboard() = default;
 
-bool QtClipboard::ReplaceText(const TextSource& text) {
+bool QtClipboard::ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) return false;
 
-  // The whole markup is written before the clipboard changes hands; if there
-  // is no memory for it, std::bad_alloc leaves the clipboard as it was.
-  QString markup(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-  text.WriteTo(reinterpret_cast<char16_t*>(markup.data()));
   auto* data = new MarkupMimeData(std::move(markup));
   // One set replaces every format the clipboard held.
   clipboard->setMimeData(data);

@@ -14,9 +14,9 @@ class SelectionRequestGuard;
 
 // The system clipboard through Qt. The markup goes on as plain text (UTF-8
 // on X11 and Wayland) and as "text/plain;charset=Shift_JIS" in code page 932
-// for programs that read the legacy Japanese form. Each encoded form is made
-// when a program first asks for it and then kept, so that any number of
-// readers share one copy.
+// for programs that read the legacy Japanese form. Each form is written when
+// a program first asks for it and then kept, so that any number of readers
+// share one copy.
 class QtClipboard : public Clipboard {
  public:
   static constexpr const char* kShiftJisFormat = "text/plain;charset=Shift_JIS";
@@ -24,7 +24,7 @@ class QtClipboard : public Clipboard {
   QtClipboard();
   ~QtClipboard() override;
 
-  bool ReplaceText(const TextSource& text) override;
+  bool ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) override;
 
   // Whether the clipboard still holds what this program put there last, as
   // the window system (not only Qt's own record) says.

@@ -98,11 +98,55 @@ void CheckGradient(std::u16string_view text, ColorValue start, ColorValue end, b
   Require(rest == (heart ? HeartTag(last_color) : u""), "heart, then nothing");
 }
 
+// The units of one form of the markup, written into a buffer of exactly the
+// size the form gives; the sanitizers catch a write past it.
+template <typename Unit, typename Size, typename Write>
+std::basic_string<Unit> Written(Size&& size, Write&& write) {
+  const std::size_t units = size();
+  std::unique_ptr<Unit[]> buffer(new Unit[units]);
+  write(buffer.get());
+  return std::basic_string<Unit>(buffer.get(), units);
+}
+
+std::string Utf8Of(const MarkupSource& markup) {
+  return Written<char>([&] { return markup.Utf8Size(); },
+                       [&](char* out) { markup.WriteUtf8(out); });
+}
+
+std::string ShiftJisOf(const MarkupSource& markup) {
+  return Written<char>([&] { return markup.ShiftJisSize(); },
+                       [&](char* out) { markup.WriteShiftJis(out); });
+}
+
+// Every form of the gradient is its UTF-16 markup converted: UTF-8 as ICU
+// converts it; Shift_JIS as ICU converts it, but for the heart's character,
+// which in that form is the byte 0xA9 (U+FF69 there).
+void CheckGradientForms(std::u16string_view text, ColorValue start, ColorValue end, bool heart) {
+  // ICU's table moves three controls that the code page keeps as they are.
+  std::u16string kept;
+  for (const char16_t unit : text) {
+    if (unit != 0x1A && unit != 0x1C && unit != 0x7F) kept += unit;
+  }
+  const GradientMarkupForm form(kept, start, end, heart);
+  std::u16string markup = Written<char16_t>([&] { return form.Utf16Size(); },
+                                            [&](char16_t* out) { form.WriteUtf16(out); });
+  Require(markup == GradientMarkup(kept, start, end, heart), "one UTF-16 markup");
+  Require(Utf8Of(form) == icu_reference::Utf8(markup), "UTF-8 form agrees with ICU");
+  if (heart) {
+    Require(markup.ends_with(u">\u2665</FONT>"), "the text forms' heart is U+2665");
+    markup[markup.size() - 8] = u'\uFF69';
+  }
+  const std::string shift_jis = ShiftJisOf(form);
+  Require(shift_jis == icu_reference::CodePage932(markup), "Shift_JIS form agrees with ICU");
+  if (heart) Require(shift_jis.ends_with(">\xA9</FONT>"), "the Shift_JIS heart is 0xA9");
+}
+
 class NullClipboard : public Clipboard {
  public:
-  bool ReplaceText(const TextSource& text) override {
-    std::u16string written(text.size(), u'\0');
-    text.WriteTo(written.data());
+  bool ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) override {
+    markup->Utf16();
+    Utf8Of(*markup);
+    ShiftJisOf(*markup);
     ++calls;
     return true;
   }
@@ -132,10 +176,9 @@ void CheckGoCommand(std::u16string_view text, ColorValue start, ColorValue end, 
 
 // Agrees with ICU on everything but the three controls ICU's table moves.
 void CheckCodePage932(std::u16string_view text) {
-  const CodePage932Form form(text);
-  std::string written(form.size(), '\0');
-  form.WriteTo(written.data());
-  Require(written == ToCodePage932(text), "measured form is the written form");
+  std::string written(code_page_932::Size(text), '\0');
+  Require(code_page_932::Write(text, written.data()) == written.data() + written.size(),
+          "measured form is the written form");
   std::u16string kept;
   for (const char16_t unit : text) {
     if (unit != 0x1A && unit != 0x1C && unit != 0x7F) kept += unit;
@@ -159,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text[i] = static_cast<char16_t>(data[9 + 2 * i] | (data[10 + 2 * i] << 8));
   }
   CheckGradient(text, start, end, heart);
+  CheckGradientForms(text, start, end, heart);
   CheckGoCommand(text, start, end, heart, picture);
   CheckCodePage932(text);
   return 0;

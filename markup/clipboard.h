@@ -1,6 +1,8 @@
 #pragma once
 
-#include "text_source.h"
+#include <memory>
+
+#include "markup_source.h"
 
 namespace velunari {
 
@@ -9,11 +11,12 @@ class Clipboard {
  public:
   virtual ~Clipboard() = default;
 
-  // Replaces everything the clipboard holds, in every format, with text,
-  // which it writes into storage of its own. Returns false when the
-  // clipboard could not be replaced. Throws std::bad_alloc, with the
-  // clipboard as it was, when there is no memory for the text.
-  virtual bool ReplaceText(const TextSource& text) = 0;
+  // Replaces everything the clipboard holds, in every format, with the
+  // markup, which it keeps and writes in each form a reader asks for.
+  // Returns false when the clipboard could not be replaced. Throws
+  // std::bad_alloc, with the clipboard as it was, when there is no memory
+  // to take the markup on.
+  virtual bool ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) = 0;
 };
 
 }  // namespace velunari

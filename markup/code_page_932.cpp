@@ -77,7 +77,7 @@ struct Measure {
 };
 
 // Writes the form.
-struct Write {
+struct Writer {
   char* out;
   void Ascii(std::u16string_view run) { out = NarrowAscii(run, out); }
   void Bytes(const char* bytes, std::size_t count) {
@@ -86,8 +86,6 @@ struct Write {
   }
 };
 
-}  // namespace
-
 // Markup is mostly ASCII, with a few distinct other characters in between.
 // ASCII is copied directly, as Windows keeps it (ICU's table alone would move
 // the controls 0x1A, 0x1C and 0x7F), and each other code point is converted
@@ -95,7 +93,7 @@ struct Write {
 // The code page is stateless, so a code point converts the same alone as in
 // context. One encoder serves each thread for the program's life, so the
 // table fills once.
-class CodePage932Form::Encoder {
+class Encoder {
  public:
   Encoder() {
     UErrorCode status = U_ZERO_ERROR;
@@ -179,21 +177,27 @@ class CodePage932Form::Encoder {
   std::string scratch_;
 };
 
-CodePage932Form::CodePage932Form(std::u16string_view text) : text_(text) {
+}  // namespace
+
+namespace code_page_932 {
+
+std::size_t Size(std::u16string_view text) {
   Measure measure;
-  Encoder::ForThisThread().Encode(text_, measure);
-  size_ = measure.size;
+  Encoder::ForThisThread().Encode(text, measure);
+  return measure.size;
 }
 
-void CodePage932Form::WriteTo(char* out) const {
-  Write write{out};
-  Encoder::ForThisThread().Encode(text_, write);
+char* Write(std::u16string_view text, char* out) {
+  Writer write{out};
+  Encoder::ForThisThread().Encode(text, write);
+  return write.out;
 }
+
+}  // namespace code_page_932
 
 std::string ToCodePage932(std::u16string_view text) {
-  const CodePage932Form form(text);
-  std::string bytes(form.size(), '\0');
-  form.WriteTo(bytes.data());
+  std::string bytes(code_page_932::Size(text), '\0');
+  code_page_932::Write(text, bytes.data());
   return bytes;
 }
 

@@ -6,30 +6,23 @@
 
 namespace velunari {
 
-// The text in Windows code page 932 (Shift_JIS as Windows writes it), the
-// form older Japanese programs read from the clipboard. U+FF69 becomes the
-// byte 0xA9. A character the code page lacks, such as an emoji, is written as
-// an HTML hexadecimal character reference ("&#x1F600;"), which a page shows
-// as the character itself.
+// Text in Windows code page 932 (Shift_JIS as Windows writes it), the form
+// older Japanese programs read from the clipboard. U+FF69 becomes the byte
+// 0xA9. A character the code page lacks, such as an emoji, is written as an
+// HTML hexadecimal character reference ("&#x1F600;"), which a page shows as
+// the character itself. The code page keeps no state from one character to
+// the next, so a text converts to its pieces' conversions put together.
 //
-// The form is measured first and written afterwards, so that a caller can
-// write it straight into a buffer of its own of exactly the right size. It
-// views text: the text must outlive it.
-class CodePage932Form {
- public:
-  // Throws std::runtime_error when no code page 932 converter is available.
-  explicit CodePage932Form(std::u16string_view text);
+// Both throw std::runtime_error when no code page 932 converter is
+// available.
+namespace code_page_932 {
 
-  std::size_t size() const { return size_; }
-  // Writes exactly size() bytes to out.
-  void WriteTo(char* out) const;
+// How many bytes text takes.
+std::size_t Size(std::u16string_view text);
+// Writes text and returns the end of what it wrote.
+char* Write(std::u16string_view text, char* out);
 
- private:
-  class Encoder;
-
-  std::u16string_view text_;
-  std::size_t size_ = 0;
-};
+}  // namespace code_page_932
 
 std::string ToCodePage932(std::u16string_view text);
 

@@ -3,13 +3,21 @@
 namespace velunari {
 namespace {
 
-constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-char16_t* WriteHexPair(char16_t* out, int channel) {
+template <typename Unit>
+Unit* WriteHexPair(Unit* out, int channel) {
   const unsigned low_byte = static_cast<unsigned>(channel) & 0xFFu;
-  *out++ = kHexDigits[low_byte >> 4];
-  *out++ = kHexDigits[low_byte & 0xFu];
+  *out++ = static_cast<Unit>(kHexDigits[low_byte >> 4]);
+  *out++ = static_cast<Unit>(kHexDigits[low_byte & 0xFu]);
   return out;
+}
+
+template <typename Unit>
+Unit* WriteRedGreenBlue(Unit* out, const ChannelSet& channels) {
+  out = WriteHexPair(out, channels.red);
+  out = WriteHexPair(out, channels.green);
+  return WriteHexPair(out, channels.blue);
 }
 
 }  // namespace
@@ -45,9 +53,11 @@ std::u16string MarkupColor(int red, int green, int blue) {
 }
 
 char16_t* WriteMarkupColor(char16_t* out, const ChannelSet& channels) {
-  out = WriteHexPair(out, channels.red);
-  out = WriteHexPair(out, channels.green);
-  return WriteHexPair(out, channels.blue);
+  return WriteRedGreenBlue(out, channels);
+}
+
+char* WriteMarkupColor(char* out, const ChannelSet& channels) {
+  return WriteRedGreenBlue(out, channels);
 }
 
 }  // namespace velunari

@@ -33,5 +33,6 @@ std::u16string MarkupColor(int red, int green, int blue);
 // MarkupColor written straight into a buffer; returns the end of the six
 // digits. Long markup is built in place with it.
 char16_t* WriteMarkupColor(char16_t* out, const ChannelSet& channels);
+char* WriteMarkupColor(char* out, const ChannelSet& channels);
 
 }  // namespace velunari

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "gradient_markup.h"
+#include "plain_markup.h"
 
 namespace velunari {
 namespace {
@@ -72,26 +73,27 @@ GoMode GoModeOf(const GoInputs& inputs) {
 
 namespace {
 
-// Builds the markup of the inputs' mode and hands it to the clipboard.
+// Builds the markup of the inputs' mode and hands it to the clipboard, which
+// keeps it as what it is made of.
 GoOutcome CopyMarkup(const GoInputs& inputs, Clipboard& clipboard) {
   GoOutcome outcome;
   outcome.mode = GoModeOf(inputs);
   bool taken = false;
   switch (outcome.mode) {
     case GoMode::Gradient:
-      taken = clipboard.ReplaceText(GradientMarkupForm(inputs.text, inputs.start_color,
-                                                       inputs.end_color, inputs.heart_ticked));
+      taken = clipboard.ReplaceMarkup(std::make_shared<GradientMarkupForm>(
+          inputs.text, inputs.start_color, inputs.end_color, inputs.heart_ticked));
       break;
     case GoMode::Picture:
-      taken = clipboard.ReplaceText(TextView(PictureMarkup(inputs.text)));
+      taken = clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(PictureMarkup(inputs.text)));
       break;
     case GoMode::Link: {
-      const std::optional<std::u16string> link = LinkMarkup(inputs.text);
+      std::optional<std::u16string> link = LinkMarkup(inputs.text);
       if (!link) {
         outcome.status = GoStatus::NoLinkSeparator;
         return outcome;
       }
-      taken = clipboard.ReplaceText(TextView(*link));
+      taken = clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(std::move(*link)));
       break;
     }
   }

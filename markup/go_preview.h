@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "go_command.h"
+#include "markup_source.h"
 
 namespace velunari {
 
@@ -55,7 +56,7 @@ GoPreview PreviewGoCommand(
     const GoInputs& inputs, HeadLimits head,
     const std::function<std::u16string(std::u16string_view)>& character = {});
 
-// The lengths of markup that exists.
-MarkupLengths MeasureMarkup(std::u16string_view markup);
+// The lengths of the markup's forms.
+MarkupLengths LengthsOf(const MarkupSource& markup);
 
 }  // namespace velunari

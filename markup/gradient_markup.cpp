@@ -6,22 +6,30 @@
 #include <cstddef>
 
 #include "characters.h"
+#include "code_page_932.h"
+#include "utf8.h"
 
 namespace velunari {
 namespace {
 
-constexpr std::u16string_view kFontOpen = u"<FONT COLOR=#";
-constexpr std::u16string_view kFontAfterColor = u">";
-constexpr std::u16string_view kFontClose = u"</FONT>";
-constexpr std::u16string_view kHeartOpen = u"<FONT FACE=\"Symbol\" color=#";
-// U+FF69 is byte 0xA9 in code page 932, which the Symbol face draws as a heart.
-constexpr std::u16string_view kHeartClose = u">\uFF69</FONT>";
+// Every tag is ASCII, written alike into UTF-16 and into bytes.
+constexpr std::string_view kFontOpen = "<FONT COLOR=#";
+constexpr std::string_view kTagEnd = ">";
+constexpr std::string_view kFontClose = "</FONT>";
+constexpr std::string_view kHeartOpen = "<FONT FACE=\"Symbol\" color=#";
 constexpr std::size_t kColorDigits = 6;
 constexpr std::size_t kTagUnits =
-    kFontOpen.size() + kColorDigits + kFontAfterColor.size() + kFontClose.size();
+    kFontOpen.size() + kColorDigits + kTagEnd.size() + kFontClose.size();
 
-char16_t* Put(char16_t* out, std::u16string_view piece) {
-  return std::copy(piece.begin(), piece.end(), out);
+// The heart's character in each form.
+constexpr std::u16string_view kHeartUtf16 = u"\u2665";
+constexpr std::string_view kHeartUtf8 = "\xE2\x99\xA5";
+constexpr std::string_view kHeartShiftJis = "\xA9";
+
+template <typename Unit, typename Piece>
+Unit* Put(Unit* out, const Piece& piece) {
+  for (const auto unit : piece) *out++ = static_cast<Unit>(unit);
+  return out;
 }
 
 // One channel's way from its start to its end value over n characters. The
@@ -77,72 +85,140 @@ class Ramp {
 }  // namespace
 
 std::u16string HeartTag(std::u16string_view color_text) {
-  std::u16string tag;
-  tag.reserve(kHeartOpen.size() + color_text.size() + kHeartClose.size());
-  tag.append(kHeartOpen).append(color_text).append(kHeartClose);
+  std::u16string tag(kHeartOpen.size() + color_text.size() + kTagEnd.size() + kHeartUtf16.size() +
+                         kFontClose.size(),
+                     u'\0');
+  char16_t* out = Put(tag.data(), kHeartOpen);
+  out = Put(out, color_text);
+  out = Put(out, kTagEnd);
+  out = Put(out, kHeartUtf16);
+  Put(out, kFontClose);
   return tag;
 }
 
-GradientMarkupForm::GradientMarkupForm(std::u16string_view text, ColorValue start, ColorValue end,
+GradientMarkupForm::GradientMarkupForm(std::u16string text, ColorValue start, ColorValue end,
                                        bool heart_wanted)
-    : text_(text), first_(SplitColor(start)), last_(SplitColor(end)), ends_(CharacterEnds(text)) {
+    : text_(std::move(text)),
+      first_(SplitColor(start)),
+      last_(SplitColor(end)),
+      ends_(CharacterEnds(text_)),
+      heart_wanted_(heart_wanted) {
+  utf16_size_ = TagsSize() + text_.size() + (heart_wanted_ ? kHeartUtf16.size() : 0);
+}
+
+std::size_t GradientMarkupForm::TagsSize() const {
   const std::size_t n = ends_.size();
-  // The heart takes the last character's colour: the end colour, or the start
-  // colour when there is only one character, or none at all.
-  if (heart_wanted) {
-    const ChannelSet& heart_channels = n == 1 ? first_ : last_;
-    heart_ = HeartTag(
-        n == 0 ? std::u16string()
-               : MarkupColor(heart_channels.red, heart_channels.green, heart_channels.blue));
+  std::size_t size = n * kTagUnits;
+  if (heart_wanted_) {
+    size += kHeartOpen.size() + (n == 0 ? 0 : kColorDigits) + kTagEnd.size() + kFontClose.size();
   }
-  size_ = n * kTagUnits + text.size() + heart_.size();
+  return size;
 }
 
 std::u16string_view GradientMarkupForm::Character(std::size_t position) const {
   const auto begin = position == 1 ? std::size_t{0} : static_cast<std::size_t>(ends_[position - 2]);
-  return text_.substr(begin, static_cast<std::size_t>(ends_[position - 1]) - begin);
+  return std::u16string_view(text_).substr(begin,
+                                           static_cast<std::size_t>(ends_[position - 1]) - begin);
 }
 
 template <typename Each>
 void GradientMarkupForm::ForEachCharacter(std::size_t count, Each&& each) const {
   const Ramp ramp(first_, last_, ends_.size());
-  std::array<char16_t, kColorDigits> color{};
+  std::array<char, kColorDigits> color{};
+  const std::u16string_view text(text_);
   std::size_t begin = 0;
   for (std::size_t i = 1; i <= std::min(count, ends_.size()); ++i) {
     WriteMarkupColor(color.data(), ramp.At(i));
     const auto end = static_cast<std::size_t>(ends_[i - 1]);
-    each(std::u16string_view(color.data(), color.size()), text_.substr(begin, end - begin));
+    each(std::string_view(color.data(), color.size()), text.substr(begin, end - begin));
     begin = end;
   }
 }
 
-void GradientMarkupForm::WriteTo(char16_t* out) const {
-  ForEachCharacter(ends_.size(), [&out](std::u16string_view color, std::u16string_view text) {
+template <typename Unit, typename WriteText>
+void GradientMarkupForm::WriteForm(Unit* out, WriteText&& write_text,
+                                   std::basic_string_view<Unit> heart) const {
+  ForEachCharacter(ends_.size(), [&](std::string_view color, std::u16string_view character) {
     out = Put(out, kFontOpen);
     out = Put(out, color);
-    out = Put(out, kFontAfterColor);
-    out = Put(out, text);
+    out = Put(out, kTagEnd);
+    out = write_text(character, out);
     out = Put(out, kFontClose);
   });
-  Put(out, heart_);
+  if (!heart_wanted_) return;
+  // The heart takes the last character's colour: the end colour, or the
+  // start colour when there is only one character, or none at all.
+  const std::size_t n = ends_.size();
+  std::array<char, kColorDigits> color{};
+  WriteMarkupColor(color.data(), n == 1 ? first_ : last_);
+  out = Put(out, kHeartOpen);
+  out = Put(out, std::string_view(color.data(), n == 0 ? 0 : color.size()));
+  out = Put(out, kTagEnd);
+  out = Put(out, heart);
+  Put(out, kFontClose);
+}
+
+void GradientMarkupForm::WriteUtf16(char16_t* out) const {
+  WriteForm(
+      out,
+      [](std::u16string_view character, char16_t* to) {
+        return std::copy(character.begin(), character.end(), to);
+      },
+      kHeartUtf16);
+}
+
+std::size_t GradientMarkupForm::Utf8Size() const {
+  if (!utf8_size_) {
+    utf8_size_ = TagsSize() + utf8::Size(text_) + (heart_wanted_ ? kHeartUtf8.size() : 0);
+  }
+  return *utf8_size_;
+}
+
+void GradientMarkupForm::WriteUtf8(char* out) const {
+  WriteForm(
+      out, [](std::u16string_view character, char* to) { return utf8::Write(character, to); },
+      kHeartUtf8);
+}
+
+std::size_t GradientMarkupForm::ShiftJisSize() const {
+  if (!shift_jis_size_) {
+    shift_jis_size_ =
+        TagsSize() + code_page_932::Size(text_) + (heart_wanted_ ? kHeartShiftJis.size() : 0);
+  }
+  return *shift_jis_size_;
+}
+
+void GradientMarkupForm::WriteShiftJis(char* out) const {
+  WriteForm(
+      out,
+      [](std::u16string_view character, char* to) { return code_page_932::Write(character, to); },
+      kHeartShiftJis);
 }
 
 std::u16string GradientMarkupForm::Head(
     std::size_t count, const std::function<std::u16string(std::u16string_view)>& character) const {
   std::u16string head;
-  ForEachCharacter(count, [&](std::u16string_view color, std::u16string_view text) {
-    head.append(kFontOpen).append(color).append(kFontAfterColor);
-    head.append(character ? character(text) : std::u16string(text)).append(kFontClose);
+  ForEachCharacter(count, [&](std::string_view color, std::u16string_view text) {
+    head.append(kFontOpen.begin(), kFontOpen.end()).append(color.begin(), color.end());
+    head.append(kTagEnd.begin(), kTagEnd.end());
+    head.append(character ? character(text) : std::u16string(text));
+    head.append(kFontClose.begin(), kFontClose.end());
   });
   return head;
 }
 
+std::u16string GradientMarkupForm::heart() const {
+  if (!heart_wanted_) return {};
+  const std::size_t n = ends_.size();
+  return HeartTag(n == 0 ? std::u16string() : [&] {
+    const ChannelSet& channels = n == 1 ? first_ : last_;
+    return MarkupColor(channels.red, channels.green, channels.blue);
+  }());
+}
+
 std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,
                               bool heart_wanted) {
-  const GradientMarkupForm form(text, start, end, heart_wanted);
-  std::u16string markup(form.size(), u'\0');
-  form.WriteTo(markup.data());
-  return markup;
+  return GradientMarkupForm(std::u16string(text), start, end, heart_wanted).Utf16();
 }
 
 }  // namespace velunari

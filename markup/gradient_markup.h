@@ -2,60 +2,78 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "color_value.h"
-#include "text_source.h"
+#include "markup_source.h"
 
 namespace velunari {
 
 // Every character of text in its own FONT tag, the colours running from
 // start to end; with heart_wanted, closed by a heart in the last colour.
 //
-// The markup is measured first and written afterwards, so that a caller can
-// write it straight into a buffer of its own of exactly the right size. The
-// form views text: the text must outlive it.
-class GradientMarkupForm final : public TextSource {
+// The form keeps the text and the colours and writes the markup from them
+// in whichever form is asked for. The tags are ASCII, the same in every
+// form; only the characters are converted, and the heart's character is
+// the one each form carries: ♥ (U+2665) in the text forms, which today's
+// pages draw as a heart, and the byte 0xA9 in Shift_JIS, which the Symbol
+// face of older systems draws as one.
+class GradientMarkupForm final : public MarkupSource {
  public:
-  GradientMarkupForm(std::u16string_view text, ColorValue start, ColorValue end, bool heart_wanted);
+  GradientMarkupForm(std::u16string text, ColorValue start, ColorValue end, bool heart_wanted);
 
-  std::size_t size() const override { return size_; }
-  void WriteTo(char16_t* out) const override;
+  std::size_t Utf16Size() const override { return utf16_size_; }
+  void WriteUtf16(char16_t* out) const override;
+  std::size_t Utf8Size() const override;
+  void WriteUtf8(char* out) const override;
+  std::size_t ShiftJisSize() const override;
+  void WriteShiftJis(char* out) const override;
 
   // How many characters the text has.
   std::size_t characters() const { return ends_.size(); }
   // The text of the character at `position`, counted from 1.
   std::u16string_view Character(std::size_t position) const;
-  // The markup of the first `count` characters (of all, when there are
-  // fewer) as it begins the whole markup, each in the colour the whole text
-  // gives it; the heart is not part of it. When `character` is given, it
-  // writes each character instead (to escape it for display, say).
+  // The UTF-16 markup of the first `count` characters (of all, when there
+  // are fewer) as it begins the whole markup, each in the colour the whole
+  // text gives it; the heart is not part of it. When `character` is given,
+  // it writes each character instead (to escape it for display, say).
   std::u16string Head(
       std::size_t count,
       const std::function<std::u16string(std::u16string_view)>& character = {}) const;
-  // The closing heart tag, or nothing.
-  const std::u16string& heart() const { return heart_; }
+  // The closing heart tag in UTF-16, or nothing.
+  std::u16string heart() const;
 
  private:
   // Calls each(colour digits, character) for the first `count` characters.
   template <typename Each>
   void ForEachCharacter(std::size_t count, Each&& each) const;
+  // The whole markup in one encoding: units of the encoding, how it writes
+  // a run of the text, and its heart character.
+  template <typename Unit, typename WriteText>
+  void WriteForm(Unit* out, WriteText&& write_text, std::basic_string_view<Unit> heart) const;
+  // The size of everything but the text itself: the tags, the heart's tag.
+  std::size_t TagsSize() const;
 
-  std::u16string_view text_;
+  std::u16string text_;
   ChannelSet first_;
   ChannelSet last_;
   std::vector<std::int32_t> ends_;  // where each character ends
-  std::u16string heart_;            // the closing heart tag, or nothing
-  std::size_t size_ = 0;
+  bool heart_wanted_ = false;
+  std::size_t utf16_size_ = 0;
+  // Measured when first asked for: each takes a pass over the text.
+  mutable std::optional<std::size_t> utf8_size_;
+  mutable std::optional<std::size_t> shift_jis_size_;
 };
 
+// The UTF-16 markup.
 std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,
                               bool heart_wanted);
 
-// The closing heart in the given colour text (six digits, or empty when the
-// text had no characters).
+// The closing heart in UTF-16 in the given colour text (six digits, or empty
+// when the text had no characters).
 std::u16string HeartTag(std::u16string_view color_text);
 
 }  // namespace velunari

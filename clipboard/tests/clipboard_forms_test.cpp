@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "plain_markup.h"
 #include "qt_clipboard.h"
 #include "qt_text.h"
 
@@ -15,7 +16,7 @@ class ClipboardFormsTest : public QObject {
   void OffersPlainTextAndShiftJis_data() {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QByteArray>("shift_jis");
-    QTest::newRow("heart") << QStringLiteral("<FONT COLOR=#FF0000>日本</FONT>ｩ")
+    QTest::newRow("kanji and halfwidth kana") << QStringLiteral("<FONT COLOR=#FF0000>日本</FONT>ｩ")
                            << QByteArray("<FONT COLOR=#FF0000>\x93\xFA\x96\x7B</FONT>\xA9");
     QTest::newRow("emoji") << QStringLiteral("<FONT COLOR=#000000>😀</FONT>")
                            << QByteArray("<FONT COLOR=#000000>&#x1F600;</FONT>");
@@ -29,7 +30,7 @@ class ClipboardFormsTest : public QObject {
     QGuiApplication::clipboard()->setMimeData(before);
 
     QtClipboard clipboard;
-    QVERIFY(clipboard.ReplaceText(TextView(Utf16View(markup))));
+    QVERIFY(clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(std::u16string(Utf16View(markup)))));
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // The list of forms is what a platform offers to other programs.

@@ -11,9 +11,8 @@ namespace {
 
 class RecordingClipboard : public Clipboard {
  public:
-  bool ReplaceText(const TextSource& text) override {
-    std::u16string& written = texts.emplace_back(text.size(), u'\0');
-    text.WriteTo(written.data());
+  bool ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) override {
+    texts.push_back(markup->Utf16());
     return true;
   }
   std::vector<std::u16string> texts;
@@ -21,7 +20,7 @@ class RecordingClipboard : public Clipboard {
 
 class RefusingClipboard : public Clipboard {
  public:
-  bool ReplaceText(const TextSource&) override {
+  bool ReplaceMarkup(std::shared_ptr<const MarkupSource>) override {
     ++attempts;
     return false;
   }
@@ -32,7 +31,7 @@ class RefusingClipboard : public Clipboard {
 // larger than what is free makes the real one do.
 class FullClipboard : public Clipboard {
  public:
-  bool ReplaceText(const TextSource&) override { throw std::bad_alloc(); }
+  bool ReplaceMarkup(std::shared_ptr<const MarkupSource>) override { throw std::bad_alloc(); }
 };
 
 constexpr ColorValue kRed = 0x000000FF;
@@ -67,7 +66,7 @@ TEST_P(GoCommandTest, PutsTheModesMarkupOnTheClipboard) {
   EXPECT_EQ(clipboard.texts, std::vector<std::u16string>{c.markup});
 }
 
-const std::u16string kHeartInBlue = u"<FONT FACE=\"Symbol\" color=#0000FF>\uFF69</FONT>";
+const std::u16string kHeartInBlue = u"<FONT FACE=\"Symbol\" color=#0000FF>\u2665</FONT>";
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, GoCommandTest,
@@ -77,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                             kGradientResets},
                     // The clipboard is set even when there is nothing but the heart.
                     Command{"EmptyText", u"", false, GoMode::Gradient,
-                            u"<FONT FACE=\"Symbol\" color=#>\uFF69</FONT>", kGradientResets},
+                            u"<FONT FACE=\"Symbol\" color=#>\u2665</FONT>", kGradientResets},
                     Command{"UpperCaseSchemeIsText", u"HTTP:", true, GoMode::Gradient,
                             u"<FONT COLOR=#FF0000>H</FONT><FONT COLOR=#990066>T</FONT>"
                             u"<FONT COLOR=#660099>T</FONT><FONT COLOR=#3300CC>P</FONT>"

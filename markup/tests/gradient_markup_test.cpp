@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "icu_reference.h"
+
 #include <string>
 #include <vector>
 
@@ -117,21 +119,65 @@ INSTANTIATE_TEST_SUITE_P(
               u"180000", u"140000", u"100000", u"0C0000", u"080000", u"040000", u"000000"}}),
     [](const testing::TestParamInfo<Ramp>& info) { return std::string(info.param.name); });
 
-TEST(GradientMarkupTest, WritesTheExactMarkupWithHeart) {
-  EXPECT_EQ(GradientMarkup(u"赤紫青", kRed, kBlue, true),
-            u"<FONT COLOR=#FF0000>赤</FONT><FONT COLOR=#5500AA>紫</FONT>"
-            u"<FONT COLOR=#0000FF>青</FONT><FONT FACE=\"Symbol\" color=#0000FF>\uFF69</FONT>");
+// The heart tag in each form: ♥ (U+2665) in the text forms, the byte 0xA9
+// in Shift_JIS. A heart the user typed is a character like any other: in
+// Shift_JIS, which lacks it, a reference.
+struct Heart {
+  const char* name;
+  std::u16string text;
+  bool heart_wanted;
+  std::u16string markup;  // UTF-16, and as UTF-8
+  std::string shift_jis;
+};
+
+void PrintTo(const Heart& h, std::ostream* os) { *os << h.name; }
+
+class GradientHeartTest : public testing::TestWithParam<Heart> {};
+
+TEST_P(GradientHeartTest, EachFormCarriesItsHeart) {
+  const Heart& h = GetParam();
+  const GradientMarkupForm form(h.text, kRed, kBlue, h.heart_wanted);
+  EXPECT_EQ(form.Utf16(), h.markup);
+  EXPECT_EQ(GradientMarkup(h.text, kRed, kBlue, h.heart_wanted), h.markup);
+  std::string utf8(form.Utf8Size(), '\0');
+  form.WriteUtf8(utf8.data());
+  EXPECT_EQ(utf8, icu_reference::Utf8(h.markup));
+  std::string shift_jis(form.ShiftJisSize(), '\0');
+  form.WriteShiftJis(shift_jis.data());
+  EXPECT_EQ(shift_jis, h.shift_jis);
 }
 
-TEST(GradientMarkupTest, EmptyTextGivesNothingOrTheBareHeart) {
-  EXPECT_EQ(GradientMarkup(u"", kRed, kBlue, false), u"");
-  EXPECT_EQ(GradientMarkup(u"", kRed, kBlue, true), u"<FONT FACE=\"Symbol\" color=#>\uFF69</FONT>");
-}
-
-TEST(GradientMarkupTest, OneCharacterHeartTakesTheStartColour) {
-  EXPECT_EQ(GradientMarkup(u"A", kRed, kBlue, true),
-            u"<FONT COLOR=#FF0000>A</FONT><FONT FACE=\"Symbol\" color=#FF0000>\uFF69</FONT>");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Hearts, GradientHeartTest,
+    testing::Values(
+        Heart{"AfterThreeCharacters", u"赤紫青", true,
+              u"<FONT COLOR=#FF0000>赤</FONT><FONT COLOR=#5500AA>紫</FONT>"
+              u"<FONT COLOR=#0000FF>青</FONT><FONT FACE=\"Symbol\" color=#0000FF>♥</FONT>",
+              "<FONT COLOR=#FF0000>\x90\xD4</FONT><FONT COLOR=#5500AA>\x8E\x87</FONT>"
+              "<FONT COLOR=#0000FF>\x90\xC2</FONT><FONT FACE=\"Symbol\" color=#0000FF>\xA9</FONT>"},
+        Heart{"AfterTwoEmoji", u"😀👍🏽", true,
+              u"<FONT COLOR=#FF0000>😀</FONT><FONT COLOR=#0000FF>👍🏽</FONT>"
+              u"<FONT FACE=\"Symbol\" color=#0000FF>♥</FONT>",
+              "<FONT COLOR=#FF0000>&#x1F600;</FONT><FONT COLOR=#0000FF>&#x1F44D;&#x1F3FD;</FONT>"
+              "<FONT FACE=\"Symbol\" color=#0000FF>\xA9</FONT>"},
+        // One character: it and its heart take the start colour.
+        Heart{"AfterOneCharacter", u"A", true,
+              u"<FONT COLOR=#FF0000>A</FONT><FONT FACE=\"Symbol\" color=#FF0000>♥</FONT>",
+              "<FONT COLOR=#FF0000>A</FONT><FONT FACE=\"Symbol\" color=#FF0000>\xA9</FONT>"},
+        // No characters: the heart alone, with an empty colour.
+        Heart{"Alone", u"", true, u"<FONT FACE=\"Symbol\" color=#>♥</FONT>",
+              "<FONT FACE=\"Symbol\" color=#>\xA9</FONT>"},
+        Heart{"NoneWanted", u"", false, u"", ""},
+        Heart{"TypedAndWanted", u"♥", true,
+              u"<FONT COLOR=#FF0000>♥</FONT><FONT FACE=\"Symbol\" color=#FF0000>♥</FONT>",
+              "<FONT COLOR=#FF0000>&#x2665;</FONT><FONT FACE=\"Symbol\" color=#FF0000>\xA9</FONT>"},
+        Heart{"TypedOnly", u"♥♥", false,
+              u"<FONT COLOR=#FF0000>♥</FONT><FONT COLOR=#0000FF>♥</FONT>",
+              "<FONT COLOR=#FF0000>&#x2665;</FONT><FONT COLOR=#0000FF>&#x2665;</FONT>"},
+        // The halfwidth katakana the heart once was is a character of its own.
+        Heart{"TypedHalfwidthSmallU", u"ｩ", false, u"<FONT COLOR=#FF0000>ｩ</FONT>",
+              "<FONT COLOR=#FF0000>\xA9</FONT>"}),
+    [](const testing::TestParamInfo<Heart>& info) { return std::string(info.param.name); });
 
 TEST(GradientMarkupTest, CopiesMarkupCharactersAndSpacesUnescaped) {
   EXPECT_EQ(GradientMarkup(u"< &", kBlack, kBlack, false),
@@ -198,7 +244,7 @@ TEST(GradientMarkupFormTest, HeadBeginsTheWholeMarkup) {
   const GradientMarkupForm form(text, 0x000000FF, 0x00FF0000, true);
   const std::u16string whole = GradientMarkup(text, 0x000000FF, 0x00FF0000, true);
   ASSERT_EQ(form.characters(), 7u);
-  EXPECT_EQ(form.size(), whole.size());
+  EXPECT_EQ(form.Utf16Size(), whole.size());
   for (std::size_t count = 0; count <= form.characters() + 1; ++count) {
     const std::u16string head = form.Head(count);
     EXPECT_TRUE(whole.starts_with(head)) << count;

@@ -169,7 +169,7 @@ class AccessibilityTest(unittest.TestCase):
                    "the heart box to be ticked")
         do_action(control("ＧＯ"), "Press")
         markup = ("<FONT COLOR=#0F0000>あ</FONT><FONT COLOR=#0F0000>い</FONT>"
-                  '<FONT FACE="Symbol" color=#0F0000>ｩ</FONT>').encode()
+                  '<FONT FACE="Symbol" color=#0F0000>♥</FONT>').encode()
         wait_until(lambda: SESSION.clipboard() == markup, "the markup on the clipboard")
         self.assertEqual(control("テキスト").queryText().getText(0, -1), "")
 

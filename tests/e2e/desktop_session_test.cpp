@@ -21,7 +21,7 @@ class DesktopSessionTest : public QObject {
     x.Click(kGoButton);
     const QByteArray markup =
         "<FONT COLOR=#FF0000>赤</FONT><FONT COLOR=#5500AA>紫</FONT><FONT COLOR=#0000FF>青</FONT>"
-        "<FONT FACE=\"Symbol\" color=#0000FF>ｩ</FONT>";
+        "<FONT FACE=\"Symbol\" color=#0000FF>♥</FONT>";
     QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), markup, 5000);
     QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")),
              QByteArray("<FONT COLOR=#FF0000>\x90\xD4</FONT><FONT COLOR=#5500AA>\x8E\x87</FONT>"

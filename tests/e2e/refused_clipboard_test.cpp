@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "plain_markup.h"
 #include "qt_clipboard.h"
 #include "qt_text.h"
 
@@ -63,7 +64,7 @@ class RefusedClipboardTest : public QObject {
  private slots:
   void ClipboardHeldByAnotherProgramIsReportedAsRefused() {
     QtClipboard clipboard;
-    QVERIFY(clipboard.ReplaceText(TextView(u"mine")));
+    QVERIFY(clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(u"mine")));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("mine"));
 
     // Every event Qt has seen is older than the thief's claim: Qt claims the
@@ -71,7 +72,7 @@ class RefusedClipboardTest : public QObject {
     QCoreApplication::processEvents();
     QThread::msleep(20);
     Thief thief;
-    QVERIFY(!clipboard.ReplaceText(TextView(u"lost")));
+    QVERIFY(!clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(u"lost")));
     QVERIFY(!thief.WasAsked());
   }
 };

@@ -110,7 +110,7 @@ class ColourSwatchesTest : public QObject {
     QCOMPARE(ClipboardText(),
              QStringLiteral("<FONT COLOR=#FF0000>赤</FONT><FONT COLOR=#5500AA>紫</FONT>"
                             "<FONT COLOR=#0000FF>青</FONT>"
-                            "<FONT FACE=\"Symbol\" color=#0000FF>ｩ</FONT>"));
+                            "<FONT FACE=\"Symbol\" color=#0000FF>♥</FONT>"));
   }
 
   // Hovering a swatch tells what a click does and the colour it holds now.

@@ -11,14 +11,14 @@ namespace {
 
 class RefusingClipboard : public Clipboard {
  public:
-  bool ReplaceText(const TextSource&) override { return false; }
+  bool ReplaceMarkup(std::shared_ptr<const MarkupSource>) override { return false; }
 };
 
 // No memory for the markup, as with a pasted text far larger than what is
 // free.
 class FullClipboard : public Clipboard {
  public:
-  bool ReplaceText(const TextSource&) override { throw std::bad_alloc(); }
+  bool ReplaceMarkup(std::shared_ptr<const MarkupSource>) override { throw std::bad_alloc(); }
 };
 
 // Runs action, closes the message box it opens and gives back the box's
@@ -52,12 +52,12 @@ class GoButtonTest : public QObject {
     QTest::newRow("gradient") << "あい" << false << ""
                               << QStringLiteral(
                                      "<FONT COLOR=#0F0000>あ</FONT><FONT COLOR=#0F0000>い</FONT>"
-                                     "<FONT FACE=\"Symbol\" color=#0F0000>ｩ</FONT>")
+                                     "<FONT FACE=\"Symbol\" color=#0F0000>♥</FONT>")
                               << false << false << false;
     QTest::newRow("gradient keeps the picture tick")
         << "http://a.jp/b.gif" << true << "z"
         << QStringLiteral(
-               "<FONT COLOR=#0F0000>z</FONT><FONT FACE=\"Symbol\" color=#0F0000>ｩ</FONT>")
+               "<FONT COLOR=#0F0000>z</FONT><FONT FACE=\"Symbol\" color=#0F0000>♥</FONT>")
         << false << true << true;
     QTest::newRow("picture") << "http://a.jp/b.gif" << true << ""
                              << QStringLiteral("<IMG SRC=http://a.jp/b.gif>") << false << false

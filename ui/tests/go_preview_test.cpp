@@ -37,7 +37,7 @@ QStringList ColouredCharacters(const QString& markup) {
 }
 
 QString HeartColour(const QString& markup) {
-  static const QRegularExpression heart(QStringLiteral("color=#([0-9A-F]{0,6})>ｩ</FONT>"));
+  static const QRegularExpression heart(QStringLiteral("color=#([0-9A-F]{0,6})>♥</FONT>"));
   const QRegularExpressionMatch match = heart.match(markup);
   return match.hasMatch() ? match.captured(1) : QStringLiteral("none");
 }
@@ -130,7 +130,7 @@ class GoPreviewTest : public QObject {
         << Tag("FF0000", a_and_31_marks) + kCutNote;
     QTest::newRow("heart after the cut") << QStringLiteral("a") + acute.repeated(5000) << true
                                          << Tag("FF0000", a_and_31_marks) + kCutNote +
-                                                QStringLiteral("<FONT color=#FF0000>ｩ</FONT>");
+                                                QStringLiteral("<FONT color=#FF0000>♥</FONT>");
     QTest::newRow("between other characters")
         << QStringLiteral("あいe") + acute.repeated(5000) + QStringLiteral("うえ") << false
         << Tag("FF0000", QStringLiteral("あ")) + Tag("990066", QStringLiteral("い")) +

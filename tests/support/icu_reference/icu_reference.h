@@ -7,6 +7,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include <cstdint>
@@ -69,6 +70,21 @@ inline std::string CodePage932(std::u16string_view text) {
       bytes += converted;
     }
   }
+  return bytes;
+}
+
+// The text in UTF-8, a lone surrogate written as "?".
+inline std::string Utf8(std::u16string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::int32_t length = 0;
+  u_strToUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<std::int32_t>(text.size()), u'?',
+                     nullptr, &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR) Check(status);
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(bytes.data(), length, nullptr, text.data(),
+                     static_cast<std::int32_t>(text.size()), u'?', nullptr, &status);
+  Check(status);
   return bytes;
 }
 
