@@ -6,10 +6,9 @@
 
 #include "clipboard.h"
 
-class QMimeData;
-
 namespace velunari {
 
+class MarkupMimeData;
 class SelectionRequestGuard;
 
 // The system clipboard through Qt. The markup goes on as plain text (UTF-8
@@ -35,8 +34,9 @@ class QtClipboard : public Clipboard {
   std::size_t LargestFormBytes() const;
 
  private:
+  // Qt deletes the markup's data when another program takes the clipboard.
+  QPointer<MarkupMimeData> offered_;
   std::unique_ptr<SelectionRequestGuard> guard_;
-  QPointer<QMimeData> offered_;  // Qt deletes it when the clipboard changes
 };
 
 }  // namespace velunari

@@ -35,4 +35,28 @@ inline xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return reply != nullptr ? reply->atom : XCB_NONE;
 }
 
+// The largest property one ChangeProperty request can carry. Larger data
+// goes out in pieces (INCR).
+inline std::size_t LargestPropertyBytes(xcb_connection_t* connection) {
+  // The request's header, with the four bytes a big request adds.
+  constexpr std::size_t kHeader = sizeof(xcb_change_property_request_t) + 4;
+  return std::size_t{xcb_get_maximum_request_length(connection)} * 4 - kHeader;
+}
+
+// Answers a selection request: the data is in `property`, or, with
+// XCB_NONE, the request is refused.
+inline void Notify(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
+                   xcb_atom_t property) {
+  xcb_selection_notify_event_t notify{};
+  notify.response_type = XCB_SELECTION_NOTIFY;
+  notify.time = request.time;
+  notify.requestor = request.requestor;
+  notify.selection = request.selection;
+  notify.target = request.target;
+  notify.property = property;
+  xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&notify));
+  xcb_flush(connection);
+}
+
 }  // namespace velunari::x11

@@ -10,15 +10,6 @@ namespace {
 // As long as Qt itself waits for a manager at exit.
 constexpr int kAnswerTimeoutMs = 5000;
 
-// The largest property one ChangeProperty request can carry. A form larger
-// than this goes out in pieces (INCR), which a manager saving the clipboard
-// is not known to read; Qt's own hand-over never sends it at all.
-std::size_t LargestSingleRequest(xcb_connection_t* connection) {
-  // The request's header, with the four bytes a big request adds.
-  constexpr std::size_t kHeader = sizeof(xcb_change_property_request_t) + 4;
-  return std::size_t{xcb_get_maximum_request_length(connection)} * 4 - kHeader;
-}
-
 bool ManagerIsThere(xcb_connection_t* connection) {
   const xcb_atom_t manager = x11::Atom(connection, "CLIPBOARD_MANAGER");
   if (manager == XCB_NONE) return false;
@@ -32,7 +23,10 @@ bool ManagerIsThere(xcb_connection_t* connection) {
 std::unique_ptr<X11ManagerHandOver> X11ManagerHandOver::Start(std::size_t largest_form_bytes) {
   xcb_connection_t* connection = x11::Connection();
   if (connection == nullptr || !ManagerIsThere(connection) ||
-      largest_form_bytes > LargestSingleRequest(connection)) {
+      // A form larger than one request goes out in pieces (INCR), which a
+      // manager saving the clipboard is not known to read; Qt's own
+      // hand-over never sends it at all.
+      largest_form_bytes > x11::LargestPropertyBytes(connection)) {
     return nullptr;
   }
   const xcb_atom_t manager = x11::Atom(connection, "CLIPBOARD_MANAGER");

@@ -7,7 +7,9 @@
 
 namespace velunari {
 
-void PlainMarkup::WriteUtf16(char16_t* out) const { std::copy(markup_.begin(), markup_.end(), out); }
+void PlainMarkup::WriteUtf16(char16_t* out) const {
+  std::copy(markup_.begin(), markup_.end(), out);
+}
 
 std::size_t PlainMarkup::Utf8Size() const { return utf8::Size(markup_); }
 

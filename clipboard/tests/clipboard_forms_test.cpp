@@ -16,8 +16,9 @@ class ClipboardFormsTest : public QObject {
   void OffersPlainTextAndShiftJis_data() {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QByteArray>("shift_jis");
-    QTest::newRow("kanji and halfwidth kana") << QStringLiteral("<FONT COLOR=#FF0000>日本</FONT>ｩ")
-                           << QByteArray("<FONT COLOR=#FF0000>\x93\xFA\x96\x7B</FONT>\xA9");
+    QTest::newRow("kanji and halfwidth kana")
+        << QStringLiteral("<FONT COLOR=#FF0000>日本</FONT>ｩ")
+        << QByteArray("<FONT COLOR=#FF0000>\x93\xFA\x96\x7B</FONT>\xA9");
     QTest::newRow("emoji") << QStringLiteral("<FONT COLOR=#000000>😀</FONT>")
                            << QByteArray("<FONT COLOR=#000000>&#x1F600;</FONT>");
   }
@@ -30,12 +31,14 @@ class ClipboardFormsTest : public QObject {
     QGuiApplication::clipboard()->setMimeData(before);
 
     QtClipboard clipboard;
-    QVERIFY(clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(std::u16string(Utf16View(markup)))));
+    QVERIFY(
+        clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(std::u16string(Utf16View(markup)))));
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // The list of forms is what a platform offers to other programs.
-    QCOMPARE(data->formats(), (QStringList{QStringLiteral("text/plain"),
-                                           QString::fromLatin1(QtClipboard::kShiftJisFormat)}));
+    QCOMPARE(data->formats(),
+             (QStringList{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
+                          QString::fromLatin1(QtClipboard::kShiftJisFormat)}));
     QCOMPARE(data->text(), markup);
     QCOMPARE(data->data(QtClipboard::kShiftJisFormat), shift_jis);
     QVERIFY(!data->hasHtml());  // everything held before is gone

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "icu_reference.h"
-
 #include <string>
 #include <vector>
+
+#include "icu_reference.h"
 
 namespace velunari {
 namespace {

@@ -1,0 +1,83 @@
+#include "markup_mime_data.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+namespace velunari {
+
+MarkupMimeData::MarkupMimeData(std::shared_ptr<const MarkupSource> markup)
+    : markup_(std::move(markup)) {}
+
+QStringList MarkupMimeData::formats() const {
+  QStringList offered{kPlainText, kUtf8Text};
+  for (const QString& added : QMimeData::formats()) {
+    if (!offered.contains(added)) offered << added;
+  }
+  return offered << kShiftJisText;
+}
+
+std::optional<QByteArray> MarkupMimeData::Form(const QString& format) const {
+  try {
+    if (format == kPlainText || format == kUtf8Text) return Utf8();
+    if (format == kShiftJisText) return ShiftJis();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::runtime_error&) {
+    // no code page 932 converter: no such form
+  }
+  return std::nullopt;
+}
+
+std::size_t MarkupMimeData::LargestFormBytes() const {
+  std::size_t shift_jis = 0;
+  try {
+    shift_jis = markup_->ShiftJisSize();
+  } catch (const std::runtime_error&) {
+    // without a converter there is no such form
+  }
+  return std::max({markup_->Utf16Size(), markup_->Utf8Size(), shift_jis});
+}
+
+// Called by Qt's platform code, where no exception may pass: a form that
+// cannot be written is given as nothing. On X11 the guard has made the form
+// before Qt asks for it, and refuses the reader when it could not.
+QVariant MarkupMimeData::retrieveData(const QString& mime_type, QMetaType type) const {
+  if (type.id() == QMetaType::QString && (mime_type == kPlainText || mime_type == kUtf8Text)) {
+    try {
+      return Utf16();
+    } catch (const std::bad_alloc&) {
+      return {};
+    }
+  }
+  if (std::optional<QByteArray> bytes = Form(mime_type)) return *bytes;
+  return {};
+}
+
+const QString& MarkupMimeData::Utf16() const {
+  if (utf16_.isNull()) {
+    QString text(static_cast<qsizetype>(markup_->Utf16Size()), Qt::Uninitialized);
+    markup_->WriteUtf16(reinterpret_cast<char16_t*>(text.data()));
+    utf16_ = std::move(text);
+  }
+  return utf16_;
+}
+
+const QByteArray& MarkupMimeData::Utf8() const {
+  if (utf8_.isNull()) {
+    QByteArray bytes(static_cast<qsizetype>(markup_->Utf8Size()), Qt::Uninitialized);
+    markup_->WriteUtf8(bytes.data());
+    utf8_ = std::move(bytes);
+  }
+  return utf8_;
+}
+
+const QByteArray& MarkupMimeData::ShiftJis() const {
+  if (shift_jis_.isNull()) {
+    QByteArray bytes(static_cast<qsizetype>(markup_->ShiftJisSize()), Qt::Uninitialized);
+    markup_->WriteShiftJis(bytes.data());
+    shift_jis_ = std::move(bytes);
+  }
+  return shift_jis_;
+}
+
+}  // namespace velunari
