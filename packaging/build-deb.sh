@@ -17,6 +17,10 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     dpkg-parsechangelog -l packaging/changelog -S Timestamp)
 fi
 export SOURCE_DATE_EPOCH
+# Qt's resource compiler writes that time into the program, and a build
+# folder keeps what it wrote: a new time, a new build.
+stamp=$build/source-date-epoch
+[ "$(cat "$stamp" 2>/dev/null)" = "$SOURCE_DATE_EPOCH" ] || rm -rf "$build"
 # Every hardening feature; no debugging information, as the program is
 # stripped anyway. The flags map this folder to "." (-ffile-prefix-map).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
@@ -27,6 +31,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELUNARI
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
+echo "$SOURCE_DATE_EPOCH" >"$stamp"
 rm -f "$out"/velunari_*.deb
 cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
 ls "$out"/velunari_*.deb
