@@ -48,6 +48,11 @@ class CommandLineTest : public QObject {
     QTest::newRow("Qt option without its value")
         << QStringList{"-platform"} << 2 << QByteArray()
         << QByteArray("velunari: Missing value after '-platform'. Try 'velunari --help'.\n");
+    QTest::newRow("Qt option with its value after =")
+        << QStringList{"--platform=wayland"} << 2 << QByteArray()
+        << QByteArray(
+               "velunari: Qt takes the value of '--platform' as the next argument. Try 'velunari "
+               "--help'.\n");
     QTest::newRow("value given to --version")
         << QStringList{"--version=2"} << 2 << QByteArray()
         << QByteArray("velunari: Unexpected value after '--version'. Try 'velunari --help'.\n");
@@ -73,7 +78,7 @@ class CommandLineTest : public QObject {
   }
 
   // -display takes the window to another X server than DISPLAY names; Qt
-  // options with and without a value, in either dash form, pass together.
+  // options with a value, after "=" and without one, pass together.
   void QtOptionsReachQt() {
     XSession named(false);
     QVERIFY2(named.ok(), qPrintable(named.error()));
@@ -81,8 +86,8 @@ class CommandLineTest : public QObject {
     QVERIFY2(other.ok(), qPrintable(other.error()));
     std::unique_ptr<QProcess> program =
         named.Launch(QStringLiteral(VELUNARI_BINARY),
-                     {QStringLiteral("-display"), other.display(), QStringLiteral("--style"),
-                      QStringLiteral("fusion"), QStringLiteral("-reverse")});
+                     {QStringLiteral("-display"), other.display(), QStringLiteral("--style=fusion"),
+                      QStringLiteral("-reverse")});
     QVERIFY2(other.WaitForWindows(QStringLiteral("^Velunari$"), 1, 30000),
              qPrintable(program->readAllStandardError()));
     QCOMPARE(named.VisibleWindows(QStringLiteral("^Velunari$")), QStringList());
