@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "clipboard_lifetime.h"
 #include "command_line.h"
 #include "display_check.h"
 #include "form1.h"
 #include "japanese_ui.h"
 #include "qt_clipboard.h"
-#include "quit_on_signals.h"
+#include "session_signals.h"
 
 int main(int argc, char* argv[]) {
   const velunari::CommandLine command_line = velunari::ReadCommandLine(argc, argv);
@@ -25,19 +26,32 @@ int main(int argc, char* argv[]) {
   display_check.reset();
   velunari::PrepareJapaneseUi(app);
 
-  velunari::QuitOnSignals quit_on_signals;
+  velunari::SessionSignals session_signals;
   velunari::QtClipboard clipboard;
+  velunari::ClipboardLifetime lifetime(clipboard);
   velunari::Form1 form(clipboard);
+  // Closing the window ends the program only once the clipboard no longer
+  // needs it.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(&app, &QGuiApplication::lastWindowClosed, &lifetime,
+                   &velunari::ClipboardLifetime::WindowClosed);
+  QObject::connect(&session_signals, &velunari::SessionSignals::HangUp, &app,
+                   &QApplication::closeAllWindows);
+  QObject::connect(&session_signals, &velunari::SessionSignals::Terminate, &lifetime,
+                   &velunari::ClipboardLifetime::EndRequested);
   form.show();
   const int status = app.exec();
+
   // WORKAROUND: Qt 6.4's Wayland plugin can deadlock as it takes its display
   // down (its event thread waits in wl_display_read_events for a read the
-  // main thread never makes), and the closed program would never end.
-  // Wayland has no clipboard hand-over at exit, so ending here loses nothing.
-  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+  // main thread never makes), and the closed program would never end. And
+  // on X11, a selection Qt still holds would go to a clipboard manager a
+  // second time, after the guards are gone (see ClipboardLifetime). Neither
+  // teardown has anything left to do.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+      velunari::ClipboardLifetime::QtStillHoldsASelection()) {
     std::fflush(nullptr);
     _exit(status);
   }
-  // Returning normally lets Qt hand the clipboard to a clipboard manager.
   return status;
 }

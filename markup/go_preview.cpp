@@ -2,6 +2,7 @@
 
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "code_page_932.h"
@@ -40,13 +41,21 @@ std::size_t ShiftJisLength(std::u16string_view text) {
   }
 }
 
+// The first units of text, never half of a surrogate pair.
+std::u16string_view CutAt(std::u16string_view text, std::size_t units) {
+  if (text.size() <= units) return text;
+  std::size_t cut = units;
+  U16_SET_CP_START(text.data(), 0, cut);
+  return text.substr(0, cut);
+}
+
 }  // namespace
 
 MarkupLengths MeasureMarkup(std::u16string_view markup) {
   return {markup.size(), Utf8Length(markup), ShiftJisLength(markup)};
 }
 
-GoPreview PreviewGoCommand(const GoInputs& inputs, std::size_t head_characters,
+GoPreview PreviewGoCommand(const GoInputs& inputs, HeadLimits head,
                            const std::function<std::u16string(std::u16string_view)>& character) {
   GoPreview preview;
   preview.mode = GoModeOf(inputs);
@@ -54,8 +63,19 @@ GoPreview PreviewGoCommand(const GoInputs& inputs, std::size_t head_characters,
     case GoMode::Gradient: {
       const GradientMarkupForm form(inputs.text, inputs.start_color, inputs.end_color,
                                     inputs.heart_ticked);
-      preview.head = form.Head(head_characters, character);
       preview.characters = form.characters();
+      preview.head_characters = std::min(head.characters, preview.characters);
+      for (std::size_t position = 1; position <= preview.head_characters; ++position) {
+        if (form.Character(position).size() > head.character_units) {
+          preview.head_characters = position;
+          preview.head_cut = true;
+          break;
+        }
+      }
+      preview.head = form.Head(preview.head_characters, [&](std::u16string_view text) {
+        const std::u16string_view shown = CutAt(text, head.character_units);
+        return character ? character(shown) : std::u16string(shown);
+      });
       preview.heart = form.heart();
       // The tags are ASCII, one byte a unit in both encodings; the characters
       // and the heart are measured as they stand, which is what they are

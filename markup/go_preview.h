@@ -27,9 +27,12 @@ struct GoPreview {
 
   // Gradient: the FONT tags of the first characters, each character written
   // by the caller's function (to escape it for display); how many
-  // characters the text has in all; the closing heart tag, or nothing.
+  // characters the text has in all and how many the head holds, the last of
+  // them cut short when head_cut is set; the closing heart tag, or nothing.
   std::u16string head;
   std::size_t characters = 0;
+  std::size_t head_characters = 0;
+  bool head_cut = false;
   std::u16string heart;
 
   // Link: its address and label; picture: its address.
@@ -39,8 +42,17 @@ struct GoPreview {
   MarkupLengths lengths;
 };
 
+// How much of a gradient the head holds: at most `characters` characters.
+// One character can be any length (a letter with thousands of combining
+// marks is still one), so a character longer than `character_units` UTF-16
+// units ends the head, cut to its first units (whole code points).
+struct HeadLimits {
+  std::size_t characters = 0;
+  std::size_t character_units = 0;
+};
+
 GoPreview PreviewGoCommand(
-    const GoInputs& inputs, std::size_t head_characters,
+    const GoInputs& inputs, HeadLimits head,
     const std::function<std::u16string(std::u16string_view)>& character = {});
 
 // The lengths of markup that exists.

@@ -98,6 +98,11 @@ GradientMarkupForm::GradientMarkupForm(std::u16string_view text, ColorValue star
   size_ = n * kTagUnits + text.size() + heart_.size();
 }
 
+std::u16string_view GradientMarkupForm::Character(std::size_t position) const {
+  const auto begin = position == 1 ? std::size_t{0} : static_cast<std::size_t>(ends_[position - 2]);
+  return text_.substr(begin, static_cast<std::size_t>(ends_[position - 1]) - begin);
+}
+
 template <typename Each>
 void GradientMarkupForm::ForEachCharacter(std::size_t count, Each&& each) const {
   const Ramp ramp(first_, last_, ends_.size());

@@ -26,6 +26,8 @@ class GradientMarkupForm final : public TextSource {
 
   // How many characters the text has.
   std::size_t characters() const { return ends_.size(); }
+  // The text of the character at `position`, counted from 1.
+  std::u16string_view Character(std::size_t position) const;
   // The markup of the first `count` characters (of all, when there are
   // fewer) as it begins the whole markup, each in the colour the whole text
   // gives it; the heart is not part of it. When `character` is given, it

@@ -1,11 +1,19 @@
 #include "color_swatch_accessible.h"
 
+#include <QApplication>
 #include <QMetaObject>
 
 #include "color_swatch.h"
 
 namespace velunari {
 namespace {
+
+// While a modal window is open (the chooser an earlier press opened, a
+// warning), clicks on the swatch never reach it; neither does a press.
+bool BlockedByModal(const QWidget* widget) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr && modal != widget->window();
+}
 
 QAccessibleInterface* ForSwatches(const QString&, QObject* object) {
   if (auto* swatch = qobject_cast<ColorSwatch*>(object)) return new ColorSwatchAccessible(swatch);
@@ -36,10 +44,16 @@ void ColorSwatchAccessible::doAction(const QString& action_name) {
     return;
   }
   // Queued: the chooser is modal, and the screen reader's request must be
-  // answered before it opens.
+  // answered before it opens. A second press queued behind the first runs
+  // inside the chooser the first one opened, so it is checked again then.
   ColorSwatch* target = swatch();
+  if (BlockedByModal(target)) return;
   QMetaObject::invokeMethod(
-      target, [target] { emit target->clicked(); }, Qt::QueuedConnection);
+      target,
+      [target] {
+        if (!BlockedByModal(target)) emit target->clicked();
+      },
+      Qt::QueuedConnection);
 }
 
 void ColorSwatchAccessible::Install() { QAccessible::installFactory(ForSwatches); }

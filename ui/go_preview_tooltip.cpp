@@ -1,6 +1,7 @@
 #include "go_preview_tooltip.h"
 
 #include <QLocale>
+#include <QStringList>
 
 #include "go_preview.h"
 #include "qt_text.h"
@@ -34,9 +35,15 @@ std::u16string Escaped(std::u16string_view character) {
 
 QString GradientPage(const GoPreview& preview) {
   QString page = ToQString(preview.head);
-  if (preview.characters > kPreviewCharacters) {
-    page += QStringLiteral("…<font color=#808080>（ほか %1 文字）</font>")
-                .arg(Number(preview.characters - kPreviewCharacters));
+  // What the head leaves out: the end of a character too long to draw whole,
+  // and the characters after it.
+  QStringList left_out;
+  if (preview.head_cut) left_out << QStringLiteral("長い文字のため途中まで表示");
+  if (const std::size_t rest = preview.characters - preview.head_characters; rest > 0) {
+    left_out << QStringLiteral("ほか %1 文字").arg(Number(rest));
+  }
+  if (!left_out.isEmpty()) {
+    page += QStringLiteral("…<font color=#808080>（%1）</font>").arg(left_out.join(u'、'));
   }
   if (preview.characters == 0 && preview.heart.empty()) {
     page += QStringLiteral("<font color=#808080>（空のテキスト）</font>");
@@ -68,7 +75,8 @@ QString Page(const GoPreview& preview) {
 }  // namespace
 
 QString GoPreviewToolTip(const GoInputs& inputs, const QString& no_link_separator_message) {
-  const GoPreview preview = PreviewGoCommand(inputs, kPreviewCharacters, Escaped);
+  const GoPreview preview =
+      PreviewGoCommand(inputs, {kPreviewCharacters, kPreviewCharacterUnits}, Escaped);
   if (!preview.copies) return no_link_separator_message.toHtmlEscaped();
   const MarkupLengths& lengths = preview.lengths;
   return QStringLiteral(

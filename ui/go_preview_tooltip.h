@@ -14,5 +14,9 @@ QString GoPreviewToolTip(const GoInputs& inputs, const QString& no_link_separato
 
 // How many characters the preview shows before "…": about one line.
 inline constexpr std::size_t kPreviewCharacters = 30;
+// A character longer than this many UTF-16 units is shown cut, and ends the
+// preview: Qt takes seconds to lay out one of many thousand combining marks.
+// The longest emoji sequences are about half as long.
+inline constexpr std::size_t kPreviewCharacterUnits = 32;
 
 }  // namespace velunari

@@ -5,8 +5,11 @@
 //    program (xclip) has read the whole markup, against one plain read of
 //    that clipboard, and the peak memory GO adds beside the markup's size;
 //  - time per typed key in a 100,000-character text against a bare QLineEdit;
-//  - the time ＧＯ's preview tooltip takes on a million characters.
+//  - the time ＧＯ's preview tooltip takes on texts long in every way;
+//  - after the window closes, what the process that keeps serving the markup
+//    costs: processor time and resident memory while it waits and reads go on.
 // Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark)
+#include <signal.h>
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
@@ -24,16 +27,28 @@ namespace {
 
 using velunari::e2e::XSession;
 
-// Peak resident memory of a process, in MiB.
-double PeakMiB(qint64 pid) {
+// A field of /proc/PID/status in MiB (VmRSS, VmHWM).
+double StatusMiB(qint64 pid, const QByteArray& field) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:"))
-      return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    if (line.startsWith(field + ':'))
+      return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
   }
   return -1;
 }
+
+// Processor time the process has used, in clock ticks (user and system).
+long long CpuTicks(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  // The fields after the command's name, which is in parentheses.
+  const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+  return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+}
+
+// Peak resident memory of a process, in MiB.
+double PeakMiB(qint64 pid) { return StatusMiB(pid, "VmHWM"); }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -182,33 +197,59 @@ void ReportGoOnLongText() {
       "peak memory with hostile readers: %.1f MiB after %d copies in one MULTIPLE request (%s), "
       "%.1f MiB after %d more requests never read\n",
       peak_multiple, kCopies, served ? "served" : "not served", peak_unread, kUnread);
+
+  // The window closes; the process stays to serve the markup.
+  x.Run({QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("close"), x.main_window()});
+  x.WaitForWindows(QStringLiteral("^Velunari$"), 0);
+  QThread::msleep(500);
+  const double resident_closed = StatusMiB(x.program_pid(), "VmRSS");
+  const long long ticks_before = CpuTicks(x.program_pid());
+  QThread::msleep(5000);
+  const long long idle_ticks = CpuTicks(x.program_pid()) - ticks_before;
+  constexpr int kReads = 20;
+  for (int i = 0; i < kReads; ++i) {
+    if (x.Clipboard() != markup) qFatal("the kept markup changed");
+  }
+  std::printf(
+      "after the window closed: %s; %.1f MiB resident, %lld clock ticks of processor time in 5 s "
+      "of waiting, %.1f MiB resident after %d more reads\n",
+      ::kill(static_cast<pid_t>(x.program_pid()), 0) == 0 ? "still serving" : "ended",
+      resident_closed,
+      idle_ticks, StatusMiB(x.program_pid(), "VmRSS"), kReads);
 }
 
 // Runs one of the in-process benchmarks on a server of its own and gives
-// the figures it prints on one line.
-QList<QByteArray> FiguresOf(const QString& binary, int count) {
+// the lines it prints.
+QList<QByteArray> OutputOf(const QString& binary) {
   XSession x(false);
   if (!x.ok()) qFatal("%s", qPrintable(x.error()));
   std::unique_ptr<QProcess> run = x.Launch(binary, {});
-  run->waitForFinished(300000);
-  const QList<QByteArray> figures = run->readAllStandardOutput().trimmed().split(' ');
-  if (figures.size() != count) {
+  run->waitForFinished(600000);
+  const QByteArray output = run->readAllStandardOutput().trimmed();
+  if (run->exitStatus() != QProcess::NormalExit || run->exitCode() != 0 || output.isEmpty()) {
     qFatal("%s: %s", qPrintable(binary), run->readAllStandardError().constData());
   }
-  return figures;
+  return output.split('\n');
 }
 
 void ReportTyping() {
-  const QList<QByteArray> figures = FiguresOf(QStringLiteral(TYPING_BENCHMARK_BINARY), 4);
+  const QList<QByteArray> figures =
+      OutputOf(QStringLiteral(TYPING_BENCHMARK_BINARY)).first().split(' ');
+  if (figures.size() != 4) qFatal("typing benchmark: unexpected output");
   std::printf("typing in a %s-character text: Text1 %s ms a key, bare QLineEdit %s ms, ratio %s\n",
               figures[0].constData(), figures[1].constData(), figures[2].constData(),
               figures[3].constData());
 }
 
+// Each line: median, slowest, runs, then what the text is.
 void ReportPreview() {
-  const QList<QByteArray> figures = FiguresOf(QStringLiteral(PREVIEW_BENCHMARK_BINARY), 3);
-  std::printf("GO's preview tooltip on %s characters: %s ms (median of 9), slowest %s ms\n",
-              figures[0].constData(), figures[1].constData(), figures[2].constData());
+  for (const QByteArray& line : OutputOf(QStringLiteral(PREVIEW_BENCHMARK_BINARY))) {
+    const QList<QByteArray> figures = line.split(' ');
+    if (figures.size() < 4) qFatal("preview benchmark: unexpected output");
+    std::printf("GO's preview tooltip, %s: %s ms (median of %s), slowest %s ms\n",
+                figures.mid(3).join(' ').constData(), figures[0].constData(),
+                figures[2].constData(), figures[1].constData());
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 Starts an X server, a D-Bus session and the AT-SPI bus of its own, then the
 program with Qt's accessibility on, and uses it the way assistive
 technology does: reads the names and roles, types through EditableText,
-ticks and presses through Action, and reads the swatches' colour.
+ticks and presses through Action, and reads the swatches' colour; presses
+made while the colour chooser is open do nothing.
 
 Usage: accessibility_test.py PATH-TO-VELUNARI
 """
@@ -132,6 +133,16 @@ def control(name):
     raise AssertionError("no control named " + name)
 
 
+def choosers():
+    """The colour choosers the program shows, as the bus tells them."""
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and application.name == "Velunari":
+            return [frame for frame in application
+                    if frame is not None and frame.name == "色を選択"
+                    and frame.getState().contains(pyatspi.STATE_SHOWING)]
+    return []
+
+
 def do_action(accessible, action_name):
     action = accessible.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
@@ -176,6 +187,28 @@ class AccessibilityTest(unittest.TestCase):
         wait_until(lambda: control("開始色").description == "#FF0000",
                    "the start swatch to tell #FF0000")
         self.assertEqual(control("終了色").description, "既定の色（#0F0000）")
+
+    def test_4_presses_while_the_chooser_is_open_do_nothing(self):
+        # A screen reader's presses are queued: the second one runs while the
+        # chooser the first opened is open, where no click reaches a swatch.
+        do_action(control("終了色"), "Press")
+        do_action(control("終了色"), "Press")
+        wait_until(choosers, "the colour chooser to open")
+        do_action(control("開始色"), "Press")
+        # Asked after the presses have run in the program.
+        self.assertEqual(control("開始色").description, "#FF0000")
+        self.assertEqual(len(choosers()), 1, "one colour chooser, not one for each press")
+        dialog = SESSION.run(["xdotool", "search", "--onlyvisible", "--name",
+                              "^色を選択$"]).split()
+        SESSION.run(["xdotool", "mousemove", "--window", dialog[0].decode(), "20", "20"])
+        SESSION.run(["xdotool", "key", "--clearmodifiers", "alt+h"])
+        SESSION.run(["xdotool", "type", "--delay", "20", "#0000ff"])
+        SESSION.run(["xdotool", "key", "--clearmodifiers", "Return"])
+        wait_until(lambda: control("終了色").description == "#0000FF",
+                   "the end swatch to tell #0000FF")
+        self.assertEqual(choosers(), [])
+        self.assertEqual(control("開始色").description, "#FF0000")
+        self.assertEqual(control("終了色").description, "#0000FF")
 
 
 if __name__ == "__main__":

@@ -1,47 +1,347 @@
+#include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QTest>
+#include <vector>
 
+#include "wait_until.h"
 #include "x_session.h"
 
 namespace velunari::e2e {
+namespace {
 
-// A clipboard manager keeps the markup when the program ends: by its close
-// box, or by a signal from the session (logout, Ctrl+C, a closed terminal).
+const QString kTitle = QStringLiteral("^Velunari$");
+const QByteArray kWaiting =
+    "velunari: the markup stays on the clipboard until something else is copied\n";
+
+// The markup of a text with the swatches untouched.
+QByteArray Gradient(const QString& text) {
+  QByteArray markup;
+  for (const QChar unit : text) {
+    markup += "<FONT COLOR=#0F0000>" + QString(unit).toUtf8() + "</FONT>";
+  }
+  return markup;
+}
+
+const QString kText = QStringLiteral("残る");
+const QByteArray kShiftJis =
+    "<FONT COLOR=#0F0000>\x8E\x63</FONT><FONT COLOR=#0F0000>\x82\xE9</FONT>";
+
+// Types text into the window (by paste), presses ＧＯ and waits until the
+// clipboard holds its markup.
+bool Copy(XSession& x, const QString& text) {
+  x.PasteIntoTextBox(text);
+  x.Click(kGoButton);
+  return WaitUntil([&] { return x.Clipboard() == Gradient(text); }, 10000);
+}
+
+// Closes the main window as its close box does.
+void CloseWindow(XSession& x) {
+  x.Run({QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("close"), x.main_window()});
+}
+
+std::unique_ptr<QProcess> StartManager(XSession& x, const QStringList& options = {}) {
+  std::unique_ptr<QProcess> manager =
+      x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringList{"manager"} + options);
+  if (!manager->waitForReadyRead(10000) || manager->readLine() != "ready\n") return nullptr;
+  return manager;
+}
+
+// Waits until the program has said that it keeps the markup; true when it
+// said so exactly once.
+bool SaysItWaits(QProcess& program) {
+  QByteArray said;
+  const QDeadlineTimer deadline(5000);
+  while (!(said += program.readAllStandardError()).contains(kWaiting) && !deadline.hasExpired()) {
+    QTest::qWait(20);  // the process's output arrives through the event loop
+  }
+  QTest::qWait(100);
+  said += program.readAllStandardError();
+  return said.count(kWaiting) == 1;
+}
+
+// How often the process's threads have been woken, in all.
+qint64 Wakeups(qint64 pid) {
+  qint64 wakeups = 0;
+  const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile status(tasks.filePath(task) + QStringLiteral("/status"));
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.contains("ctxt_switches:"))
+        wakeups += line.split('\t').last().trimmed().toLongLong();
+    }
+  }
+  return wakeups;
+}
+
+// The program in a terminal of its own (a pseudo-terminal whose session it
+// leads), as a shell starts it in the foreground.
+class InTerminal {
+ public:
+  explicit InTerminal(const QString& display) {
+    std::vector<std::string> environment{"DISPLAY=" + display.toStdString(), "QT_QPA_PLATFORM=xcb",
+                                         "PATH=/usr/bin:/bin"};
+    for (const char* name : {"HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
+    pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      std::vector<char*> pointers;
+      for (std::string& setting : environment) pointers.push_back(setting.data());
+      pointers.push_back(nullptr);
+      char* arguments[] = {const_cast<char*>(VELUNARI_BINARY), nullptr};
+      execve(VELUNARI_BINARY, arguments, pointers.data());
+      _exit(127);
+    }
+  }
+  ~InTerminal() {
+    if (terminal_ >= 0) ::close(terminal_);
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // The terminal's window closes: its shell passes a hang-up on to the
+  // program, and the kernel hangs up the terminal, a few milliseconds apart.
+  void Close() {
+    kill(pid_, SIGHUP);
+    ::close(terminal_);
+    terminal_ = -1;
+  }
+
+  // The program's wait status once it has ended; nothing after timeout_ms.
+  std::optional<int> Ended(int timeout_ms) {
+    int status = 0;
+    const bool ended =
+        WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout_ms);
+    if (!ended) return std::nullopt;
+    ended_ = true;
+    return status;
+  }
+
+ private:
+  int terminal_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+// What GO copied stays on the clipboard after the window closes, as it does
+// where the clipboard is the system's: a clipboard manager takes it, or the
+// program stays, windowless, serving it until another program copies.
 class MarkupOutlivesTheWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void SignalHandsTheMarkupToTheManager_data() {
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGHUP") << SIGHUP;
+  void WithoutAManagerTheProgramKeepsServing_data() {
+    QTest::addColumn<int>("close_by");  // 0: the close box, else a signal
+    QTest::addColumn<bool>("stderr_read");
+    QTest::newRow("close box") << 0 << true;
+    QTest::newRow("hang-up") << int{SIGHUP} << true;
+    // Nobody reads its standard error any more (a closed pipe): saying that
+    // it waits must not end it.
+    QTest::newRow("close box, standard error gone") << 0 << false;
   }
 
-  void SignalHandsTheMarkupToTheManager() {
-    QFETCH(int, signal);
+  void WithoutAManagerTheProgramKeepsServing() {
+    QFETCH(int, close_by);
+    QFETCH(bool, stderr_read);
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(Copy(x, kText));
+    if (!stderr_read) x.program()->closeReadChannel(QProcess::StandardError);
+    if (close_by == 0) {
+      CloseWindow(x);
+    } else {
+      QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), close_by), 0);
+    }
+    QVERIFY(x.WaitForWindows(kTitle, 0));
+    if (stderr_read) QVERIFY(SaysItWaits(*x.program()));
+
+    QVERIFY(!x.program()->waitForFinished(300));
+    QCOMPARE(x.Clipboard(), Gradient(kText));
+    QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), kShiftJis);
+    // Waiting, it is woken by nothing but requests: no polling.
+    const qint64 wakeups = Wakeups(x.program_pid());
+    QTest::qWait(2000);
+    QCOMPARE(Wakeups(x.program_pid()), wakeups);
+
+    // Another hang-up changes nothing.
+    QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), SIGHUP), 0);
+    QVERIFY(!x.program()->waitForFinished(300));
+    QCOMPARE(x.Clipboard(), Gradient(kText));
+
+    // Another program copies: the program ends.
+    x.Run({QStringLiteral("xclip"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+           QStringLiteral("-i"), QStringLiteral("/dev/null")});
+    QVERIFY(x.program()->waitForFinished(5000));
+    QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(x.program()->exitCode(), 0);
+    QVERIFY(!x.program()->readAllStandardError().contains("velunari:"));
+  }
+
+  // A manager that will take the whole markup gets it, and the program ends:
+  // by its close box, by a hang-up (which closes the window) or by a
+  // termination signal.
+  void ManagerTakesTheMarkup_data() {
+    QTest::addColumn<int>("close_by");  // 0: the close box, else a signal
+    QTest::newRow("close box") << 0;
+    QTest::newRow("SIGHUP") << int{SIGHUP};
+    QTest::newRow("SIGTERM") << int{SIGTERM};
+    QTest::newRow("SIGINT") << int{SIGINT};
+  }
+
+  void ManagerTakesTheMarkup() {
+    QFETCH(int, close_by);
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    std::unique_ptr<QProcess> manager =
-        x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER), {QStringLiteral("manager")});
-    QVERIFY(manager->waitForReadyRead(10000));
-    QCOMPARE(manager->readLine(), QByteArray("ready\n"));
-    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, QStringLiteral("^Velunari$")),
-             qPrintable(x.error()));
-
-    x.PasteIntoTextBox(QStringLiteral("残る"));
-    x.Click(kGoButton);
-    const QByteArray markup = "<FONT COLOR=#0F0000>残</FONT><FONT COLOR=#0F0000>る</FONT>";
-    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), markup, 5000);
-
-    QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), signal), 0);
+    const std::unique_ptr<QProcess> manager = StartManager(x);
+    QVERIFY(manager != nullptr);
+    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    QVERIFY(Copy(x, kText));
+    if (close_by == 0) {
+      CloseWindow(x);
+    } else {
+      QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), close_by), 0);
+    }
     QVERIFY(x.program()->waitForFinished(10000));
     QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
     QCOMPARE(x.program()->exitCode(), 0);
-    QCOMPARE(x.Clipboard(), markup);
-    QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")),
-             QByteArray("<FONT COLOR=#0F0000>\x8E\x63</FONT><FONT COLOR=#0F0000>\x82\xE9</FONT>"));
+    QVERIFY(!x.program()->readAllStandardError().contains("velunari:"));
+    QCOMPARE(x.Clipboard(), Gradient(kText));
+    QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), kShiftJis);
+  }
+
+  // A manager is handed what fits in one X request, as Qt hands over; a
+  // larger markup stays with the program.
+  void LargeMarkupIsHandedOverOnlyWhole_data() {
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<bool>("handed_over");
+    QTest::newRow("16.5 MB, under the limit") << 590000 << true;
+    QTest::newRow("17.1 MB, over it") << 610000 << false;
+  }
+
+  void LargeMarkupIsHandedOverOnlyWhole() {
+    QFETCH(int, characters);
+    QFETCH(bool, handed_over);
+    XSession x(false);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager = StartManager(x);
+    QVERIFY(manager != nullptr);
+    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    const QString text(characters, u'a');
+    QVERIFY(Copy(x, text));
+    CloseWindow(x);
+    QCOMPARE(x.program()->waitForFinished(handed_over ? 20000 : 1000), handed_over);
+    if (!handed_over) QVERIFY(SaysItWaits(*x.program()));
+    QCOMPARE(x.Clipboard(), Gradient(text));
+    QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), Gradient(text));
+  }
+
+  // Qt's own code would read past its buffer on a MULTIPLE request with an
+  // odd number of atoms; one sent while the manager takes the markup is
+  // refused like any other.
+  void OddMultipleDuringTheHandOverIsRefused() {
+    XSession x(false);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager = StartManager(x, {QStringLiteral("odd-multiple")});
+    QVERIFY(manager != nullptr);
+    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    QVERIFY(Copy(x, kText));
+    CloseWindow(x);
+    QVERIFY(x.program()->waitForFinished(10000));
+    QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(x.program()->exitCode(), 0);
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += manager->readAll()).endsWith('\n'), 5000);
+    QCOMPARE(said, QByteArray("refused\n"));
+    QCOMPARE(x.Clipboard(), Gradient(kText));
+  }
+
+  // Closing a terminal sends the program in it two hang-ups a few
+  // milliseconds apart (one from the shell, one from the kernel); the second
+  // must not end the program while it hands the markup over.
+  void ClosedTerminalKeepsTheMarkup() {
+    XSession x(false);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager = StartManager(x);
+    QVERIFY(manager != nullptr);
+    for (int round = 1; round <= 20; ++round) {
+      InTerminal terminal(x.display());
+      QVERIFY(terminal.started());
+      QVERIFY(x.AdoptWindow(kTitle));
+      const QString text = QStringLiteral("残る%1").arg(round);
+      QVERIFY(Copy(x, text));
+      terminal.Close();
+      const std::optional<int> status = terminal.Ended(10000);
+      QVERIFY2(status.has_value(),
+               qPrintable(QStringLiteral("round %1: still running").arg(round)));
+      QVERIFY2(WIFEXITED(*status) && WEXITSTATUS(*status) == 0,
+               qPrintable(QStringLiteral("round %1: wait status %2").arg(round).arg(*status)));
+      QCOMPARE(x.Clipboard(), Gradient(text));
+    }
+  }
+
+  // Started with nohup, hang-ups stay ignored: the window stays open.
+  void NohupKeepsHangUpsIgnored() {
+    XSession x(false);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY2(x.StartProgram(QStringLiteral("nohup"), {QStringLiteral(VELUNARI_BINARY)}, kTitle),
+             qPrintable(x.error()));
+    QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), SIGHUP), 0);
+    QVERIFY(!x.program()->waitForFinished(500));
+    QCOMPARE(x.VisibleWindows(kTitle).size(), 1);
+  }
+
+  void NothingCopiedTheCloseEndsTheProgram() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    CloseWindow(x);
+    QVERIFY(x.program()->waitForFinished(5000));
+    QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(x.program()->exitCode(), 0);
+    QCOMPARE(x.program()->readAllStandardError().contains("velunari:"), false);
+  }
+
+  void WaitingProgramEnds_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("SIGTERM") << QStringLiteral("SIGTERM");
+    QTest::newRow("SIGINT") << QStringLiteral("SIGINT");
+    QTest::newRow("started again, its GO") << QStringLiteral("again");
+    QTest::newRow("X server gone") << QStringLiteral("logout");
+  }
+
+  void WaitingProgramEnds() {
+    QFETCH(QString, how);
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(Copy(x, kText));
+    CloseWindow(x);
+    QVERIFY(SaysItWaits(*x.program()));
+    const auto pid = static_cast<pid_t>(x.program_pid());
+    std::unique_ptr<QProcess> first = x.TakeProgram();
+    if (how == "SIGTERM") QCOMPARE(::kill(pid, SIGTERM), 0);
+    if (how == "SIGINT") QCOMPARE(::kill(pid, SIGINT), 0);
+    if (how == "logout") x.StopServer();
+    if (how == "again") {
+      QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+      QVERIFY(Copy(x, QStringLiteral("次")));
+    }
+    QVERIFY(first->waitForFinished(10000));
+    QCOMPARE(first->exitStatus(), QProcess::NormalExit);  // not by a signal
+    if (how != "logout") QCOMPARE(first->exitCode(), 0);
   }
 };
 

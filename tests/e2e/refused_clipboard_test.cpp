@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QThread>
 #include <cstdio>
@@ -104,7 +104,7 @@ int main(int argc, char* argv[]) {
 
   int status = 1;
   {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     velunari::RefusedClipboardTest test;
     status = QTest::qExec(&test, argc, argv);
   }

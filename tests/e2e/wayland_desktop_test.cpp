@@ -38,20 +38,31 @@ class WaylandDesktopTest : public QObject {
                                                 "text/plain;charset=Shift_JIS"}));
   }
 
-  // The compositor's close ends the program every time, also when the
-  // program holds the clipboard.
-  void CloseEndsTheProgramEveryTime() {
+  // A close with nothing copied ends the program; a close after a copy
+  // leaves it serving the markup until another program copies. Either way
+  // it ends, every time (Qt's Wayland teardown can hang: see main).
+  void CloseEndsTheProgramOnceTheClipboardIsElsewhere() {
     WaylandSession wayland;
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
+    const QByteArray markup = "<FONT COLOR=#0F0000>x</FONT>";
     for (int run = 1; run <= 20; ++run) {
       QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
-      if (run % 2 == 0) {
+      const bool copies = run % 2 == 0;
+      if (copies) {
         wayland.Type(QStringLiteral("x"));
         PressGo(wayland);
-        QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")),
-                                  QByteArray("<FONT COLOR=#0F0000>x</FONT>"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
       }
       wayland.Close();
+      if (copies) {
+        QVERIFY2(!wayland.program()->waitForFinished(500),
+                 qPrintable(QStringLiteral("close %1 of 20 ended the program").arg(run)));
+        QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), markup);
+        QCOMPARE(wayland.program()->readAllStandardError(),
+                 QByteArray("velunari: the markup stays on the clipboard until something else "
+                            "is copied\n"));
+        wayland.Copy(QStringLiteral("else"));
+      }
       QVERIFY2(wayland.program()->waitForFinished(10000),
                qPrintable(QStringLiteral("close %1 of 20 did not end the program").arg(run)));
       QCOMPARE(wayland.program()->exitStatus(), QProcess::NormalExit);

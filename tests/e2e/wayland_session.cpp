@@ -108,4 +108,8 @@ QStringList WaylandSession::PasteTypes() {
       .split(u'\n', Qt::SkipEmptyParts);
 }
 
+void WaylandSession::Copy(const QString& text) {
+  user_.Run({QStringLiteral("wl-copy"), QStringLiteral("--"), text});
+}
+
 }  // namespace velunari::e2e

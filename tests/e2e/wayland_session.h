@@ -38,6 +38,8 @@ class WaylandSession {
   // of types offered.
   QByteArray Paste(const QString& type);
   QStringList PasteTypes();
+  // Another program copies text, as wl-copy does (it stays to serve it).
+  void Copy(const QString& text);
 
  private:
   QByteArray Sway(const QStringList& arguments);

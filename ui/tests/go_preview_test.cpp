@@ -49,6 +49,19 @@ QString Lengths(const QString& markup, const QByteArray& utf8, const QByteArray&
            japanese.toString(shift_jis.size()));
 }
 
+// What the tooltip draws of the text, before the lengths.
+QString Page(const QString& preview) {
+  static const QRegularExpression page(QStringLiteral("<font color=#000000>(.*)</font></td>"));
+  return page.match(preview).captured(1);
+}
+
+QString Tag(const char* colour, const QString& character) {
+  return QStringLiteral("<FONT COLOR=#%1>%2</FONT>").arg(QLatin1String(colour), character);
+}
+
+const QString kCutNote =
+    QStringLiteral("…<font color=#808080>（長い文字のため途中まで表示）</font>");
+
 }  // namespace
 
 // The preview on ＧＯ agrees with what ＧＯ then copies: the colours of the
@@ -73,6 +86,10 @@ class GoPreviewTest : public QObject {
     QTest::newRow("lone surrogate") << QStringLiteral("a") + QChar(0xD800) + u'b' << true << false;
     QTest::newRow("longer than the preview") << QString(100, QChar(u'字')) << true << false;
     QTest::newRow("a million characters") << QString(1000000, QChar(u'ん')) << true << false;
+    // Many short characters, none of them cut.
+    QTest::newRow("a run of flags") << QStringLiteral("🇯🇵").repeated(40) << true << false;
+    QTest::newRow("characters of 32 units")
+        << (QStringLiteral("a") + QString(31, QChar(0x0301))).repeated(40) << true << false;
   }
 
   void PreviewAgreesWithTheCopy() {
@@ -96,6 +113,69 @@ class GoPreviewTest : public QObject {
     QCOMPARE(shown, ColouredCharacters(markup).mid(0, kPreviewCharacters));
     QCOMPARE(HeartColour(preview), HeartColour(markup));
     QVERIFY(preview.contains(Lengths(markup, copied->data(QStringLiteral("text/plain")),
+                                     copied->data(QtClipboard::kShiftJisFormat))));
+  }
+
+  // One character can be any length; the preview draws only the start of
+  // one that is long, says so, and still gives the lengths of all of it.
+  void LongCharacterIsShownCut_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("heart");
+    QTest::addColumn<QString>("page");
+
+    const QString acute(QChar(0x0301));
+    const QString a_and_31_marks = QStringLiteral("a") + acute.repeated(31);
+    QTest::newRow("a + 100,000 combining marks")
+        << QStringLiteral("a") + acute.repeated(100000) << false
+        << Tag("FF0000", a_and_31_marks) + kCutNote;
+    QTest::newRow("heart after the cut") << QStringLiteral("a") + acute.repeated(5000) << true
+                                         << Tag("FF0000", a_and_31_marks) + kCutNote +
+                                                QStringLiteral("<FONT color=#FF0000>ｩ</FONT>");
+    QTest::newRow("between other characters")
+        << QStringLiteral("あいe") + acute.repeated(5000) + QStringLiteral("うえ") << false
+        << Tag("FF0000", QStringLiteral("あ")) + Tag("990066", QStringLiteral("い")) +
+               Tag("660099", QStringLiteral("e") + acute.repeated(31)) +
+               QStringLiteral(
+                   "…<font color=#808080>（長い文字のため途中まで表示、ほか 2 "
+                   "文字）</font>");
+    QTest::newRow("emoji joined by zero-width joiners")
+        << QStringLiteral("👨") + QStringLiteral("\u200D👩").repeated(3000) << false
+        << Tag("FF0000", QStringLiteral("👨") + QStringLiteral("\u200D👩").repeated(10)) + kCutNote;
+    // 葛 and fifteen selectors are 31 units: the 32nd is half a pair.
+    QTest::newRow("variation selectors, cut before a surrogate pair")
+        << QStringLiteral("葛") + QStringLiteral("\U000E0100").repeated(2000) << false
+        << Tag("FF0000", QStringLiteral("葛") + QStringLiteral("\U000E0100").repeated(15)) +
+               kCutNote;
+    QTest::newRow("Hangul leading jamo")
+        << QStringLiteral("\u1100").repeated(3000) << false
+        << Tag("FF0000", QStringLiteral("\u1100").repeated(32)) + kCutNote;
+    QTest::newRow("32 units are drawn whole")
+        << a_and_31_marks + QStringLiteral("b") << false
+        << Tag("FF0000", a_and_31_marks) + Tag("0000FF", QStringLiteral("b"));
+    QTest::newRow("33 units are cut")
+        << a_and_31_marks + acute + QStringLiteral("b") << false
+        << Tag("FF0000", a_and_31_marks) +
+               QStringLiteral(
+                   "…<font color=#808080>（長い文字のため途中まで表示、ほか 1 "
+                   "文字）</font>");
+  }
+
+  void LongCharacterIsShownCut() {
+    QFETCH(QString, text);
+    QFETCH(bool, heart);
+    QFETCH(QString, page);
+    WindowFixture window;
+    window.Picture1()->setColor(0x000000FF);  // red
+    window.Picture2()->setColor(0x00FF0000);  // blue
+    SetClipboardText(text);
+    QTest::keyClick(window.Text1(), Qt::Key_V, Qt::ControlModifier);
+    window.Check1()->setChecked(heart);
+
+    const QString preview = Preview(window);
+    QCOMPARE(Page(preview), page);
+    window.Click(window.Command1());
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(preview.contains(Lengths(ClipboardText(), copied->data(QStringLiteral("text/plain")),
                                      copied->data(QtClipboard::kShiftJisFormat))));
   }
 

@@ -1,7 +1,10 @@
 // Another X client beside the program, playing the parts a test needs:
-//   manager          owns CLIPBOARD_MANAGER and, when the clipboard's owner
+//   manager [odd-multiple]
+//                    owns CLIPBOARD_MANAGER and, when the clipboard's owner
 //                    leaves and asks it to (SAVE_TARGETS), keeps the
-//                    clipboard's targets and serves them from then on;
+//                    clipboard's targets and serves them from then on; with
+//                    odd-multiple it first sends the owner a MULTIPLE request
+//                    of three atoms and prints "refused" or "served";
 //   steal            keeps taking the clipboard and never answers a request;
 //                    prints "request" for each it gets;
 //   multiple ATOM... asks the clipboard's owner for a MULTIPLE conversion
@@ -9,7 +12,9 @@
 //                    property names in turn) and prints "refused", or
 //                    "served" and then each property's contents in base64;
 //   unread N TARGET  asks the owner N times for TARGET and never reads the
-//                    answers.
+//                    answers;
+//   close WINDOW     asks the window (an id) to close, as its close box does
+//                    (WM_DELETE_WINDOW).
 // It prints "ready" once it is in place.
 #include <xcb/xcb.h>
 
@@ -102,7 +107,19 @@ void Own(xcb_atom_t selection) {
   xcb_flush(connection);
 }
 
-int Manager() {
+// Asks the clipboard's owner for a MULTIPLE conversion of these atoms;
+// false when it refuses.
+bool AskMultiple(const QList<xcb_atom_t>& atoms) {
+  const xcb_atom_t list = Atom("VELUNARI_PEER_MULTIPLE");
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, list, Atom("ATOM_PAIR"), 32,
+                      static_cast<std::uint32_t>(atoms.size()), atoms.constData());
+  xcb_convert_selection(connection, window, Atom("CLIPBOARD"), Atom("MULTIPLE"), list,
+                        XCB_CURRENT_TIME);
+  xcb_flush(connection);
+  return WaitForNotify() != XCB_NONE;
+}
+
+int Manager(bool odd_multiple) {
   const xcb_atom_t clipboard = Atom("CLIPBOARD");
   const xcb_atom_t targets = Atom("TARGETS");
   const xcb_atom_t save_targets = Atom("SAVE_TARGETS");
@@ -115,6 +132,11 @@ int Manager() {
     if ((event->response_type & 0x7F) != XCB_SELECTION_REQUEST) continue;
     const auto& request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
     if (request.target == save_targets) {
+      if (odd_multiple) {
+        Say(AskMultiple({Atom("UTF8_STRING"), Atom("VELUNARI_A"), Atom("UTF8_STRING")})
+                ? "served"
+                : "refused");
+      }
       const Property list = Convert(clipboard, targets);
       const auto* atoms = reinterpret_cast<const xcb_atom_t*>(list.data.constData());
       for (qsizetype i = 0; i < list.data.size() / 4; ++i) {
@@ -164,14 +186,8 @@ int Steal() {
 int Multiple(const QList<QByteArray>& names) {
   QList<xcb_atom_t> atoms;
   for (const QByteArray& name : names) atoms << Atom(name.constData());
-  const xcb_atom_t list = Atom("VELUNARI_PEER_MULTIPLE");
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, list, Atom("ATOM_PAIR"), 32,
-                      static_cast<std::uint32_t>(atoms.size()), atoms.constData());
   Say("ready");
-  xcb_convert_selection(connection, window, Atom("CLIPBOARD"), Atom("MULTIPLE"), list,
-                        XCB_CURRENT_TIME);
-  xcb_flush(connection);
-  if (WaitForNotify() == XCB_NONE) {
+  if (!AskMultiple(atoms)) {
     Say("refused");
     return 0;
   }
@@ -197,6 +213,22 @@ int Unread(int count, const char* target) {
   return 0;
 }
 
+// What a window manager sends when the close box is clicked.
+int Close(const char* id) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(std::strtoul(id, nullptr, 0));
+  message.type = Atom("WM_PROTOCOLS");
+  message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&message));
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  Say("ready");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -209,7 +241,7 @@ int main(int argc, char* argv[]) {
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK, &events);
   const QByteArray mode = argv[1];
-  if (mode == "manager") return Manager();
+  if (mode == "manager") return Manager(argc > 2 && QByteArray(argv[2]) == "odd-multiple");
   if (mode == "steal") return Steal();
   if (mode == "multiple") {
     QList<QByteArray> names;
@@ -217,5 +249,6 @@ int main(int argc, char* argv[]) {
     return Multiple(names);
   }
   if (mode == "unread" && argc == 4) return Unread(std::atoi(argv[2]), argv[3]);
+  if (mode == "close" && argc == 3) return Close(argv[2]);
   return 2;
 }

@@ -32,6 +32,11 @@ XSession::~XSession() {
   }
 }
 
+void XSession::StopServer() {
+  server_->terminate();
+  server_->waitForFinished(kStartTimeoutMs);
+}
+
 void XSession::SetClients(const QStringList& prefix, const QProcessEnvironment& environment) {
   client_prefix_ = prefix;
   client_environment_ = environment;
@@ -86,6 +91,12 @@ bool XSession::StartProgram(const QString& program, const QStringList& arguments
     error_ = program + QStringLiteral(": no window appeared: ") + program_->readAllStandardError();
     return false;
   }
+  main_window_ = VisibleWindows(title).value(0);
+  return true;
+}
+
+bool XSession::AdoptWindow(const QString& title) {
+  if (!WaitForWindows(title, 1, kStartTimeoutMs)) return false;
   main_window_ = VisibleWindows(title).value(0);
   return true;
 }

@@ -44,9 +44,13 @@ class XSession {
   bool WaitForWindows(const QString& title, int count, int timeout_ms = 10000);
 
   QString display() const { return display_; }
+  // Ends the X server, as a logout does.
+  void StopServer();
   QString main_window() const { return main_window_; }
   qint64 program_pid() const { return program_ ? program_->processId() : 0; }
   QProcess* program() const { return program_.get(); }
+  // Hands the program over to the caller, so that another can be started.
+  std::unique_ptr<QProcess> TakeProgram() { return std::move(program_); }
 
   // From now on every client (the program, xdotool, xclip, import) starts
   // through prefix (for example setpriv, to run as another user) with
@@ -56,6 +60,9 @@ class XSession {
 
   // Starts program on this display, with the session's environment.
   std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments);
+  // Makes the visible window titled `title` the main window, for a program
+  // started some other way; false when there is none.
+  bool AdoptWindow(const QString& title);
   // Starts program on this display and waits for its window titled `title`.
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& title);
 

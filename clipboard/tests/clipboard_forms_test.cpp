@@ -1,8 +1,10 @@
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QTest>
 
+#include "qt_clipboard.h"
 #include "qt_text.h"
-#include "window_fixture.h"
 
 namespace velunari {
 
@@ -41,5 +43,5 @@ class ClipboardFormsTest : public QObject {
 
 }  // namespace velunari
 
-VELUNARI_UI_TEST_MAIN(velunari::ClipboardFormsTest)
+QTEST_MAIN(velunari::ClipboardFormsTest)
 #include "clipboard_forms_test.moc"

@@ -3,9 +3,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
 #include <stdexcept>
 
 #include "code_page_932.h"
+#include "go_preview.h"
 #include "qt_text.h"
 #include "selection_request_guard.h"
 #include "x11_clipboard_owner.h"
@@ -61,6 +63,14 @@ class MarkupMimeData : public QMimeData {
     return shift_jis_;
   }
 
+ public:
+  // Plain text as UTF-8, as Latin-1 (STRING) and in code page 932.
+  std::size_t LargestFormBytes() const {
+    const MarkupLengths lengths = MeasureMarkup(Utf16View(markup_));
+    return std::max({lengths.units, lengths.utf8_bytes, lengths.shift_jis_bytes});
+  }
+
+ private:
   QString markup_;
   mutable QByteArray utf8_;
   mutable QByteArray shift_jis_;
@@ -80,20 +90,30 @@ bool QtClipboard::ReplaceText(const TextSource& text) {
   // is no memory for it, std::bad_alloc leaves the clipboard as it was.
   QString markup(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
   text.WriteTo(reinterpret_cast<char16_t*>(markup.data()));
-  auto* data = new MarkupMimeData(markup);
+  auto* data = new MarkupMimeData(std::move(markup));
   // One set replaces every format the clipboard held.
   clipboard->setMimeData(data);
+  offered_ = data;
+  return Owns();
+}
 
+bool QtClipboard::Owns() const {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr || offered_.isNull()) return false;
   // Another program may hold on to the clipboard. Asking the clipboard for
   // its data would then ask that program, which may never answer; whether
   // it is ours is known without asking it. Qt's offscreen platform has no
   // owners: there the clipboard is read back.
   if (const std::optional<bool> ours = X11OwnsClipboard()) return *ours;
-  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     return clipboard->ownsClipboard();
   }
-  const QMimeData* now = clipboard->mimeData();
-  return now == data || (now != nullptr && now->text() == markup);
+  return clipboard->mimeData() == offered_.data();
+}
+
+std::size_t QtClipboard::LargestFormBytes() const {
+  const auto* markup = static_cast<const MarkupMimeData*>(offered_.data());
+  return markup != nullptr ? markup->LargestFormBytes() : 0;
 }
 
 }  // namespace velunari

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPointer>
+#include <cstddef>
 #include <memory>
 
 #include "clipboard.h"
+
+class QMimeData;
 
 namespace velunari {
 
@@ -22,8 +26,17 @@ class QtClipboard : public Clipboard {
 
   bool ReplaceText(const TextSource& text) override;
 
+  // Whether the clipboard still holds what this program put there last, as
+  // the window system (not only Qt's own record) says.
+  bool Owns() const;
+
+  // The size in bytes of the largest form a reader can ask for, or 0 when
+  // nothing was copied.
+  std::size_t LargestFormBytes() const;
+
  private:
   std::unique_ptr<SelectionRequestGuard> guard_;
+  QPointer<QMimeData> offered_;  // Qt deletes it when the clipboard changes
 };
 
 }  // namespace velunari

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace velunari {
+
+class QtClipboard;
+class X11ManagerHandOver;
+
+// When the program may end. X11 and Wayland clipboards are served by the
+// program that copied, so what GO put there would be gone with the process.
+// When the window closes while the clipboard is still ours, the markup goes
+// to a clipboard manager that will take all of it (X11), or else the process
+// stays, without a window, serving it until another program copies; then it
+// ends. Ending means leaving the event loop with status 0.
+class ClipboardLifetime : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kWaitingMessage =
+      "velunari: the markup stays on the clipboard until something else is copied\n";
+
+  explicit ClipboardLifetime(QtClipboard& clipboard);
+  ~ClipboardLifetime() override;
+
+  // The window has closed (its close box, or the terminal hung up).
+  void WindowClosed();
+  // The session ends the program (logout, Ctrl+C): a manager that will take
+  // the markup gets it first.
+  void EndRequested();
+
+  // True when Qt still holds a selection as the process ends. Qt would then
+  // hand it to a manager during its own teardown, outside the event loop
+  // and its guards; whatever a manager was to take it has taken already, so
+  // such a process ends without that teardown.
+  static bool QtStillHoldsASelection();
+
+ private:
+  enum class State { Running, HandingOver, Waiting, Ending };
+
+  // Hands over to a manager, if one will take the markup; then runs
+  // after(kept). Returns false when there is nothing to hand to.
+  bool HandOver(void (ClipboardLifetime::*after)(bool kept));
+  void AfterCloseHandOver(bool kept);
+  void AfterEndHandOver(bool kept);
+  void Wait();
+  void ClipboardChanged();
+  void End();
+
+  QtClipboard& clipboard_;
+  State state_ = State::Running;
+  std::unique_ptr<X11ManagerHandOver> hand_over_;
+};
+
+}  // namespace velunari

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QTimer>
+#include <cstddef>
+#include <memory>
+
+struct xcb_connection_t;
+
+namespace velunari {
+
+// Hands the clipboard to the X11 clipboard manager (the owner of the
+// CLIPBOARD_MANAGER selection), as a program does before it ends: a
+// SAVE_TARGETS request, upon which the manager asks for every target and
+// keeps what it gets.
+//
+// Qt makes this request itself, but only while its platform code is being
+// destroyed, after its event dispatcher is gone: the manager's requests (and
+// anyone else's) are then served with no native event filter in between, so
+// the guard against malformed requests sees none of them. Here the hand-over
+// runs inside the event loop, with every guard in place.
+class X11ManagerHandOver : public QObject, public QAbstractNativeEventFilter {
+  Q_OBJECT
+
+ public:
+  // Starts a hand-over when the program runs on X11, a manager is there,
+  // and each form (at most largest_form_bytes) fits in the one request a
+  // manager is known to read; nothing otherwise.
+  static std::unique_ptr<X11ManagerHandOver> Start(std::size_t largest_form_bytes);
+
+  ~X11ManagerHandOver() override;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+ signals:
+  // The manager answered (kept: it says it took the clipboard), or did not
+  // answer in time (kept false).
+  void Finished(bool kept);
+
+ private:
+  X11ManagerHandOver(xcb_connection_t* connection, unsigned requestor);
+  void Finish(bool kept);
+
+  xcb_connection_t* connection_;
+  unsigned requestor_;  // a window of ours that receives the manager's answer
+  QTimer timeout_;
+  bool finished_ = false;
+};
+
+}  // namespace velunari
