@@ -214,8 +214,7 @@ void ReportGoOnLongText() {
       "after the window closed: %s; %.1f MiB resident, %lld clock ticks of processor time in 5 s "
       "of waiting, %.1f MiB resident after %d more reads\n",
       ::kill(static_cast<pid_t>(x.program_pid()), 0) == 0 ? "still serving" : "ended",
-      resident_closed,
-      idle_ticks, StatusMiB(x.program_pid(), "VmRSS"), kReads);
+      resident_closed, idle_ticks, StatusMiB(x.program_pid(), "VmRSS"), kReads);
 }
 
 // Runs one of the in-process benchmarks on a server of its own and gives
