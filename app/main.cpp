@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "clipboard_lifetime.h"
+#include "command_line.h"
 #include "display_check.h"
 #include "form1.h"
 #include "japanese_ui.h"
@@ -12,13 +13,15 @@
 #include "session_signals.h"
 
 int main(int argc, char* argv[]) {
+  const velunari::CommandLine command_line = velunari::ReadCommandLine(argc, argv);
+  if (command_line.exit_status) return *command_line.exit_status;
   // Before the window exists: compositors and taskbars match it to the
   // installed desktop entry and its icon by this name.
   QCoreApplication::setApplicationName(QStringLiteral("Velunari"));
   QCoreApplication::setApplicationVersion(QStringLiteral(VELUNARI_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral(VELUNARI_APP_ID));
 
-  auto display_check = std::make_unique<velunari::DisplayCheck>();
+  auto display_check = std::make_unique<velunari::DisplayCheck>(command_line);
   QApplication app(argc, argv);
   display_check.reset();
   velunari::PrepareJapaneseUi(app);

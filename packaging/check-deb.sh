@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks its contents and run-time dependencies.
+# Checks the Debian package as users get it (packaging/build-deb.sh): its
+# contents, run-time dependencies, the stripped and hardened program, the
+# changelog's version, and Debian's own judge, lintian, which must report
+# no error, warning or info tag (pedantic ones are shown).
+# Usage: packaging/check-deb.sh OUT-DIR (where build-deb.sh put it)
 set -euo pipefail
-build=$1
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+deb=$(ls "$1"/velunari_*.deb)
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >/dev/null
-deb=$(ls "$out"/*.deb)
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/velunari \
             ./usr/share/applications/org.velunari.Velunari.desktop \
             ./usr/share/metainfo/org.velunari.Velunari.metainfo.xml \
-            ./usr/share/icons/hicolor/32x32/apps/velunari.png; do
+            ./usr/share/icons/hicolor/32x32/apps/velunari.png \
+            ./usr/share/man/man1/velunari.1.gz \
+            ./usr/share/doc/velunari/copyright \
+            ./usr/share/doc/velunari/changelog.gz; do
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -22,4 +28,29 @@ done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q "\bfcitx5-frontend-qt6\b" <<<"$recommends" ||
   { echo "fcitx5-frontend-qt6 not recommended: $recommends"; exit 1; }
-echo "$(basename "$deb"): Depends: $depends; Recommends: $recommends"
+# No web address unless a build option gives a real one.
+homepage=$(dpkg-deb -f "$deb" Homepage)
+[ -z "$homepage" ] || { echo "a homepage nobody gave: $homepage"; exit 1; }
+
+version=$(dpkg-deb -f "$deb" Version)
+logged=$(zcat "$unpacked/usr/share/doc/velunari/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$logged" = "$version" ] || { echo "the changelog's version is $logged, the package's $version"; exit 1; }
+
+program=$unpacked/usr/bin/velunari
+sections=$(readelf -SW "$program")
+grep -qE ' \.(symtab|debug_info|comment) ' <<<"$sections" && { echo "the program is not stripped"; exit 1; }
+dynamic=$(readelf -dW "$program")
+grep -q 'FLAGS_1.*NOW' <<<"$dynamic" || { echo "the program is not linked with -z now"; exit 1; }
+segments=$(readelf -lW "$program")
+grep -q GNU_RELRO <<<"$segments" || { echo "the program has no RELRO segment"; exit 1; }
+symbols=$(readelf --dyn-syms -W "$program")
+grep -q __stack_chk_fail <<<"$symbols" || { echo "the program has no stack protector"; exit 1; }
+grep -q '__[a-z]*_chk@' <<<"$symbols" || { echo "the program uses no fortified function"; exit 1; }
+
+report=$(lintian --info --display-info --pedantic "$deb" 2>&1)
+echo "$report"
+if grep -E '^[EWI]: ' <<<"$report"; then
+  echo "lintian: errors, warnings or info tags above"
+  exit 1
+fi
+echo "$(basename "$deb"): $(stat -c %s "$program") bytes of program; Depends: $depends; Recommends: $recommends"

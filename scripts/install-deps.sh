@@ -1,33 +1,45 @@
 #!/usr/bin/env bash
 # Installs, through apt-get, whichever of the Debian packages that building and
-# testing need are missing. Extra package names may be given as arguments.
+# testing need are missing. With --program first, only those that building
+# and running the program need. Extra package names may be given as
+# arguments.
 set -euo pipefail
 
-packages=(
+program=(
   build-essential cmake pkg-config
-  libicu-dev libgtest-dev qt6-base-dev
-  # Benchmarks (built with the program, run on their own).
-  libbenchmark-dev libxcb1-dev
+  libicu-dev qt6-base-dev libxcb1-dev
   # Qt's Japanese texts for its dialogs; the faces the window's fonts stand
   # for (IPA Gothic) and the Symbol face that draws the heart.
   qt6-translations-l10n fonts-ipafont-gothic fonts-urw-base35
   # Native Wayland next to X11.
   qt6-wayland
+)
+tests=(
+  libgtest-dev
+  # Benchmarks (built with the tests, run on their own).
+  libbenchmark-dev
   # An X server of its own where there is no display; the end-to-end tests
-  # drive the window with xdotool, read the clipboard with xclip and take
-  # screenshots with ImageMagick.
-  xvfb xauth xdotool xclip imagemagick
+  # drive the window with xdotool, read the clipboard with xclip and the
+  # window's properties with xprop, and take screenshots with ImageMagick.
+  xvfb xauth xdotool xclip x11-utils imagemagick
   # Japanese typed through fcitx5 and through IBus, each with Mozc, in a
   # D-Bus session of the tests' own.
   dbus-daemon fcitx5 fcitx5-frontend-qt6 fcitx5-mozc ibus ibus-mozc mozc-server
   # Wayland: a headless sway, keys typed with wtype, the clipboard read with
   # wl-paste. Assistive technology: the AT-SPI bus and its Python client.
   sway wtype wl-clipboard at-spi2-core python3-pyatspi
-  # Checks of the installed desktop entry and AppStream data; the .deb
-  # (CPack finds its library dependencies with file and dpkg-shlibdeps).
-  desktop-file-utils appstream file dpkg-dev
-  "$@"
+  # Checks of the installed desktop entry, AppStream data and manual page;
+  # the .deb (CPack finds its library dependencies with file and
+  # dpkg-shlibdeps) and Debian's judge of it, lintian.
+  desktop-file-utils appstream man-db file dpkg-dev lintian
 )
+
+if [ "${1:-}" = --program ]; then
+  shift
+  packages=("${program[@]}" "$@")
+else
+  packages=("${program[@]}" "${tests[@]}" "$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

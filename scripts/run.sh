@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Builds Velunari and starts it. Installs what is missing first. Where there
-# is no display, the window opens on an X server of its own (Xvfb).
+# Builds the program alone (no tests, no benchmarks) and starts it. Installs
+# what is missing first. Where there is no display, the window opens on an X
+# server of its own (Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+no_display=
+[ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && no_display=xvfb
+scripts/install-deps.sh --program $no_display
+cmake --preset program
+cmake --build --preset program -j "$(nproc)"
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+if [ -n "$no_display" ]; then
   read -r DISPLAY xvfb_pid < <(scripts/start-xvfb.sh)
   export DISPLAY
   trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
   echo "No display found: the window opens on Xvfb at DISPLAY=$DISPLAY; it stops with the program."
 fi
-build/default/app/velunari
+build/program/app/velunari

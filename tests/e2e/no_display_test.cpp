@@ -1,50 +1,109 @@
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "x_session.h"
 
 namespace velunari::e2e {
 
-// Started where no display can be reached, the program says so in one line
-// and ends with status 1, without Qt's abort.
+// Started where its platform cannot start, the program says why in its own
+// words and ends with status 1, without Qt's abort: "no display found" only
+// when no X server or Wayland compositor answers where the chosen platform
+// looks, and otherwise Qt's own messages, which name the reason.
 class NoDisplayTest : public QObject {
   Q_OBJECT
 
  private slots:
   void SaysWhyAndExits_data() {
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("settings");
+    // DISPLAY names a live X server of the test's own.
+    QTest::addColumn<bool>("live_x");
     QTest::addColumn<QByteArray>("said");
-    QTest::newRow("nothing set") << QStringList{}
+
+    QTest::newRow("nothing set") << QStringList{} << QStringList{} << false
                                  << QByteArray(
                                         "velunari: no display found (DISPLAY and "
                                         "WAYLAND_DISPLAY are not set)\n");
     QTest::newRow("no X server there")
-        << QStringList{"DISPLAY=:197"}
+        << QStringList{} << QStringList{"DISPLAY=:197"} << false
         << QByteArray("velunari: no display found (no X server answers at DISPLAY=:197)\n");
+    QTest::newRow("-display names a dead one")
+        << QStringList{"-display", ":197"} << QStringList{} << true
+        << QByteArray("velunari: no display found (no X server answers at -display :197)\n");
     QTest::newRow("no compositor there")
-        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=velunari-none",
-                       "XDG_RUNTIME_DIR=" + QDir::tempPath()}
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=velunari-none"}
+        << false
         << QByteArray(
                "velunari: no display found (no Wayland compositor answers at "
                "WAYLAND_DISPLAY=velunari-none)\n");
+    QTest::newRow("only a dead compositor named")
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=velunari-none"} << false
+        << QByteArray(
+               "velunari: no display found (DISPLAY is not set; no Wayland compositor answers at "
+               "WAYLAND_DISPLAY=velunari-none)\n");
+    QTest::newRow("neither of two platforms answers")
+        << QStringList{}
+        << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=velunari-none",
+                       "DISPLAY=:197"}
+        << false
+        << QByteArray(
+               "velunari: no display found (no Wayland compositor answers at "
+               "WAYLAND_DISPLAY=velunari-none; no X server answers at DISPLAY=:197)\n");
+
+    // The display answers: the reason is Qt's.
+    QTest::newRow("-platform bogus")
+        << QStringList{"-platform", "bogus"} << QStringList{} << true
+        << QByteArray(
+               "qt.qpa.plugin: Could not find the Qt platform plugin \"bogus\" in \"\"\n"
+               "velunari: the platform could not start (-platform bogus)\n");
+    QTest::newRow("QT_QPA_PLATFORM=bogus")
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=bogus"} << true
+        << QByteArray(
+               "qt.qpa.plugin: Could not find the Qt platform plugin \"bogus\" in \"\"\n"
+               "velunari: the platform could not start (QT_QPA_PLATFORM=bogus)\n");
+    const QString plugins = QStringLiteral(VELUNARI_BROKEN_PLATFORM_DIR);
+    QTest::newRow("a plugin that fails to load")
+        << QStringList{"-platformpluginpath", plugins, "-platform", "velunari-broken"}
+        << QStringList{} << true
+        << ("qt.qpa.plugin: Could not load the Qt platform plugin \"velunari-broken\" in \"" +
+            plugins.toUtf8() +
+            "\" even though it was found.\n"
+            "velunari: the platform could not start (-platform velunari-broken)\n");
   }
 
   void SaysWhyAndExits() {
+    QFETCH(QStringList, arguments);
     QFETCH(QStringList, settings);
+    QFETCH(bool, live_x);
     QFETCH(QByteArray, said);
+    std::unique_ptr<XSession> x;
+    if (live_x) {
+      x = std::make_unique<XSession>(false);
+      QVERIFY2(x->ok(), qPrintable(x->error()));
+    }
+    // An empty runtime folder of its own: no Wayland compositor answers
+    // there, whatever runs on this machine.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
       environment.remove(QString::fromLatin1(name));
     }
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    if (x) environment.insert(QStringLiteral("DISPLAY"), x->display());
     for (const QString& setting : settings) {
       environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     }
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VELUNARI_BINARY), {});
+    program.start(QStringLiteral(VELUNARI_BINARY), arguments);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
     QCOMPARE(program.readAllStandardError(), said);
+    QCOMPARE(program.exitCode(), 1);
   }
 };
 
