@@ -49,6 +49,55 @@ class HostileClipboardPeersTest : public QObject {
     QCOMPARE(x.Clipboard(), kMarkup);
   }
 
+  // A MULTIPLE list that its client changes right after asking is served
+  // as it was read, or refused; Qt would read it a second time, unchecked.
+  void MultipleListChangedWhileAskingIsServedAsRead() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    x.Click(kTextBox);
+    x.TypeAscii(QStringLiteral("ab"));
+    x.Click(kGoButton);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), kMarkup, 5000);
+
+    const QByteArray answered = Peer(x, {QStringLiteral("multiple-race"), QStringLiteral("300")});
+    QVERIFY2(answered.startsWith("ready\nserved "), answered.constData());
+    QVERIFY(!x.program()->waitForFinished(200));  // still running
+    QCOMPARE(x.Clipboard(), kMarkup);
+    // A heap it overran would show as it ends.
+    QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), SIGTERM), 0);
+    QVERIFY(x.program()->waitForFinished(10000));
+    QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(x.program()->exitCode(), 0);
+  }
+
+  // Firefox and GTK readers ask for text/plain;charset=utf-8 first: it is
+  // offered, with the markup's UTF-8 bytes. A target that is not offered is
+  // refused, not answered with nothing.
+  void OnlyOfferedTargetsAreAnswered() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    x.PasteIntoTextBox(QStringLiteral("字"));
+    x.Click(kGoButton);
+    const QByteArray markup = "<FONT COLOR=#0F0000>字</FONT>";
+    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), markup, 5000);
+    QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=utf-8")), markup);
+    const QList<QByteArray> targets = x.Clipboard(QStringLiteral("TARGETS")).split('\n');
+    QCOMPARE(targets.mid(0, 6),
+             (QList<QByteArray>{"text/plain", "UTF8_STRING", "STRING", "TEXT",
+                                "text/plain;charset=utf-8", "text/plain;charset=Shift_JIS"}));
+
+    for (const QString& target : {QStringLiteral("VELUNARI_MADE_UP"), QStringLiteral("text/html"),
+                                  QStringLiteral("image/png")}) {
+      std::unique_ptr<QProcess> xclip = x.Launch(
+          QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                    QStringLiteral("-t"), target, QStringLiteral("-o")});
+      QVERIFY(xclip->waitForFinished(10000));
+      QVERIFY2(xclip->exitCode() != 0, qPrintable(target + QStringLiteral(" was answered")));
+      QCOMPARE(xclip->readAllStandardOutput(), QByteArray());
+    }
+    QCOMPARE(x.Clipboard(), markup);
+  }
+
   // The program learns whether the clipboard is its own without asking the
   // program that holds it, which would never answer. Which of the two takes
   // the clipboard last is a race: either the warning shows at once and the

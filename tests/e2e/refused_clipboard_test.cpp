@@ -1,10 +1,6 @@
 // The Qt clipboard adapter on a real X server, in this process: when another
 // program holds the clipboard from a later time than the adapter can claim
 // it, the adapter says the copy failed (and asks that program nothing).
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QClipboard>
@@ -15,11 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "own_x_server.h"
 #include "plain_markup.h"
 #include "qt_clipboard.h"
-#include "qt_text.h"
-
-extern char** environ;
 
 namespace velunari {
 namespace {
@@ -79,39 +73,12 @@ class RefusedClipboardTest : public QObject {
 
 }  // namespace velunari
 
-// An X server of the test's own comes first: Qt connects to it as it starts.
 int main(int argc, char* argv[]) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return 1;
-  const std::string fd = std::to_string(pipe_ends[1]);
-  const char* server_argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr};
-  pid_t server = 0;
-  if (posix_spawnp(&server, "Xvfb", nullptr, nullptr, const_cast<char**>(server_argv), environ) !=
-      0) {
-    std::fprintf(stderr, "Xvfb could not be started\n");
-    return 1;
-  }
-  close(pipe_ends[1]);
-  char number[16] = {};
-  const ssize_t got = read(pipe_ends[0], number, sizeof number - 1);
-  close(pipe_ends[0]);
-  if (got <= 0) {
-    std::fprintf(stderr, "Xvfb did not start\n");
-    return 1;
-  }
-  setenv("DISPLAY", (":" + std::string(number, strcspn(number, "\n"))).c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  unsetenv("WAYLAND_DISPLAY");
-
-  int status = 1;
-  {
+  return velunari::e2e::WithOwnXServer([&] {
     QGuiApplication app(argc, argv);
     velunari::RefusedClipboardTest test;
-    status = QTest::qExec(&test, argc, argv);
-  }
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
-  return status;
+    return QTest::qExec(&test, argc, argv);
+  });
 }
 
 #include "refused_clipboard_test.moc"

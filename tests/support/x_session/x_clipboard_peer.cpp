@@ -11,11 +11,17 @@
 //                    whose property holds the given atoms (target and
 //                    property names in turn) and prints "refused", or
 //                    "served" and then each property's contents in base64;
+//   multiple-race N  N times asks the clipboard's owner for a MULTIPLE
+//                    conversion of three pairs and, right after asking (0
+//                    to 1 ms later, a different wait each time), makes the
+//                    list seven atoms long; prints "served S refused R"
+//                    once every request has been answered;
 //   unread N TARGET  asks the owner N times for TARGET and never reads the
 //                    answers;
 //   close WINDOW     asks the window (an id) to close, as its close box does
 //                    (WM_DELETE_WINDOW).
 // It prints "ready" once it is in place.
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QByteArray>
@@ -198,6 +204,33 @@ int Multiple(const QList<QByteArray>& names) {
   return 0;
 }
 
+int MultipleRace(int rounds) {
+  const QList<xcb_atom_t> pairs{
+      Atom("UTF8_STRING"), Atom("VELUNARI_A"), Atom("text/plain;charset=Shift_JIS"),
+      Atom("VELUNARI_B"),  Atom("TARGETS"),    Atom("VELUNARI_C")};
+  const QList<xcb_atom_t> odd = pairs + QList<xcb_atom_t>{Atom("UTF8_STRING")};
+  const xcb_atom_t list = Atom("VELUNARI_PEER_MULTIPLE");
+  const xcb_atom_t atom_pair = Atom("ATOM_PAIR");
+  Say("ready");
+  int served = 0;
+  int refused = 0;
+  for (int round = 0; round < rounds; ++round) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, list, atom_pair, 32,
+                        static_cast<std::uint32_t>(pairs.size()), pairs.constData());
+    xcb_convert_selection(connection, window, Atom("CLIPBOARD"), Atom("MULTIPLE"), list,
+                          XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    // The owner reads the list somewhere in this time.
+    usleep(static_cast<useconds_t>(round % 50 * 20));
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, list, atom_pair, 32,
+                        static_cast<std::uint32_t>(odd.size()), odd.constData());
+    xcb_flush(connection);
+    ++(WaitForNotify() != XCB_NONE ? served : refused);
+  }
+  std::printf("served %d refused %d\n", served, refused);
+  return 0;
+}
+
 int Unread(int count, const char* target) {
   const xcb_atom_t clipboard = Atom("CLIPBOARD");
   const xcb_atom_t wanted = Atom(target);
@@ -248,6 +281,7 @@ int main(int argc, char* argv[]) {
     for (int i = 2; i < argc; ++i) names << argv[i];
     return Multiple(names);
   }
+  if (mode == "multiple-race" && argc == 3) return MultipleRace(std::atoi(argv[2]));
   if (mode == "unread" && argc == 4) return Unread(std::atoi(argv[2]), argv[3]);
   if (mode == "close" && argc == 3) return Close(argv[2]);
   return 2;

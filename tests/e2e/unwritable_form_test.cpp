@@ -1,0 +1,87 @@
+// The Qt clipboard adapter on a real X server, in this process: a form of
+// the markup that there is no memory to write is refused to the reader that
+// asked for it, and the program goes on serving the rest.
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <new>
+
+#include "own_x_server.h"
+#include "plain_markup.h"
+#include "qt_clipboard.h"
+
+namespace velunari {
+namespace {
+
+constexpr char16_t kMarkup[] = u"<FONT COLOR=#0F0000>字</FONT>";
+
+// Markup whose UTF-8 form is, the first time it is asked for, far larger
+// than any memory: writing it fails as a very long markup does when memory
+// runs out. Later it is its true size.
+class UnwritableOnce : public MarkupSource {
+ public:
+  std::size_t Utf16Size() const override { return plain_.Utf16Size(); }
+  void WriteUtf16(char16_t* out) const override { plain_.WriteUtf16(out); }
+  std::size_t Utf8Size() const override {
+    return ++utf8_asked_ == 1 ? std::size_t{1} << 46 : plain_.Utf8Size();
+  }
+  void WriteUtf8(char* out) const override { plain_.WriteUtf8(out); }
+  std::size_t ShiftJisSize() const override { return plain_.ShiftJisSize(); }
+  void WriteShiftJis(char* out) const override { plain_.WriteShiftJis(out); }
+
+ private:
+  PlainMarkup plain_{kMarkup};
+  mutable int utf8_asked_ = 0;
+};
+
+struct Read {
+  int status = -1;
+  QByteArray bytes;
+};
+
+// Another program reads the clipboard while this one's event loop runs.
+Read ReadClipboard(const QString& target) {
+  QProcess xclip;
+  xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                        QStringLiteral("-t"), target, QStringLiteral("-o")});
+  if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000)) return {};
+  return {xclip.exitCode(), xclip.readAllStandardOutput()};
+}
+
+}  // namespace
+
+class UnwritableFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ReaderIsRefusedAndTheOtherFormsServed() {
+    QtClipboard clipboard;
+    QVERIFY(clipboard.ReplaceMarkup(std::make_shared<UnwritableOnce>()));
+
+    // (xclip would fall back to Latin-1 after a refused UTF8_STRING.)
+    const Read refused = ReadClipboard(QStringLiteral("text/plain"));
+    QVERIFY(refused.status > 0);  // xclip: the target is not available
+    QCOMPARE(refused.bytes, QByteArray());
+
+    const Read shift_jis = ReadClipboard(QStringLiteral("text/plain;charset=Shift_JIS"));
+    QCOMPARE(shift_jis.status, 0);
+    QCOMPARE(shift_jis.bytes, QByteArray("<FONT COLOR=#0F0000>\x8E\x9A</FONT>"));
+
+    // A later reader finds the memory there.
+    const Read utf8 = ReadClipboard(QStringLiteral("UTF8_STRING"));
+    QCOMPARE(utf8.status, 0);
+    QCOMPARE(utf8.bytes, QByteArray("<FONT COLOR=#0F0000>字</FONT>"));
+  }
+};
+
+}  // namespace velunari
+
+int main(int argc, char* argv[]) {
+  return velunari::e2e::WithOwnXServer([&] {
+    QGuiApplication app(argc, argv);
+    velunari::UnwritableFormTest test;
+    return QTest::qExec(&test, argc, argv);
+  });
+}
+
+#include "unwritable_form_test.moc"
