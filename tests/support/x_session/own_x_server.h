@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -34,16 +33,18 @@ inline int WithOwnXServer(const std::function<int()>& run) {
     std::fprintf(stderr, "Xvfb could not be started\n");
     return 1;
   }
-  char number[16] = {};
-  const ssize_t got = read(pipe_ends[0], number, sizeof number - 1);
+  // The server writes the number, then a newline: read up to it.
+  std::string number;
+  char byte = 0;
+  while (read(pipe_ends[0], &byte, 1) == 1 && byte != '\n') number += byte;
   close(pipe_ends[0]);
-  if (got <= 0) {
+  if (byte != '\n' || number.empty()) {
     std::fprintf(stderr, "Xvfb did not start (is it installed?)\n");
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     return 1;
   }
-  setenv("DISPLAY", (":" + std::string(number, strcspn(number, "\n"))).c_str(), 1);
+  setenv("DISPLAY", (":" + number).c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   unsetenv("WAYLAND_DISPLAY");
   const int status = run();
