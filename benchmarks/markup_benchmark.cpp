@@ -76,16 +76,59 @@ double Measure(benchmark::State& state, std::size_t output_bytes, std::int64_t c
   return per_run;
 }
 
-void BM_GradientMarkup(benchmark::State& state, Script script) {
+// What GO itself does with a gradient: keeps the text and the colours, and
+// finds the characters (the tags' count gives every form's size).
+void BM_GoKeepsTheGradient(benchmark::State& state, Script script) {
   const std::int64_t characters = state.range(0);
   const std::u16string text = MakeText(script, characters);
-  const std::size_t bytes = GradientMarkup(text, 0x000000FF, 0x00FF0000, true).size() * 2;
-  const double gradient = Measure(state, bytes, characters, [&] {
-    benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true));
+  const double keeping = Measure(state, text.size() * 2, characters, [&] {
+    benchmark::DoNotOptimize(GradientMarkupForm(text, 0x000000FF, 0x00FF0000, true));
   });
   // How much of it goes to finding the characters.
   const double splitting = ShortestRun([&] { benchmark::DoNotOptimize(CharacterEnds(text)); });
-  state.counters["split_share"] = splitting / gradient;
+  state.counters["split_share"] = splitting / keeping;
+}
+
+enum class Form { Utf16, Utf8, ShiftJis };
+
+// One form of the gradient written as the clipboard writes it when a reader
+// first asks: measured, then written into a fresh buffer of its size.
+void BM_GradientForm(benchmark::State& state, Script script, Form form) {
+  const std::int64_t characters = state.range(0);
+  const GradientMarkupForm gradient(MakeText(script, characters), 0x000000FF, 0x00FF0000, true);
+  const std::size_t bytes = form == Form::Utf16  ? gradient.Utf16Size() * 2
+                            : form == Form::Utf8 ? gradient.Utf8Size()
+                                                 : gradient.ShiftJisSize();
+  double seconds = 0;
+  for (auto _ : state) {
+    // A fresh form, as each GO makes one, with no form measured yet; made
+    // outside the time taken.
+    const GradientMarkupForm fresh = gradient;
+    const auto start = Clock::now();
+    char* out = nullptr;
+    switch (form) {
+      case Form::Utf16:
+        out = static_cast<char*>(std::malloc(fresh.Utf16Size() * 2));
+        fresh.WriteUtf16(reinterpret_cast<char16_t*>(out));
+        break;
+      case Form::Utf8:
+        out = static_cast<char*>(std::malloc(fresh.Utf8Size()));
+        fresh.WriteUtf8(out);
+        break;
+      case Form::ShiftJis:
+        out = static_cast<char*>(std::malloc(fresh.ShiftJisSize()));
+        fresh.WriteShiftJis(out);
+        break;
+    }
+    benchmark::DoNotOptimize(out);
+    std::free(out);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  const double per_run = seconds / static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+  state.counters["ms_written"] = per_run * 1e3;
+  state.counters["ns_per_char"] = per_run * 1e9 / static_cast<double>(characters);
+  state.counters["x_memcpy"] = per_run / MemcpySeconds(bytes);
 }
 
 void BM_LinkMarkup(benchmark::State& state) {
@@ -101,37 +144,24 @@ void BM_PictureMarkup(benchmark::State& state) {
   Measure(state, bytes, state.range(0), [&] { benchmark::DoNotOptimize(PictureMarkup(text)); });
 }
 
-// The clipboard's Shift_JIS form of the gradient markup, measured and
-// written into a fresh buffer as the clipboard adapter does; its share is of
-// the core work of GO (the gradient and this form).
-void BM_ShiftJisForm(benchmark::State& state, Script script) {
-  const std::int64_t characters = state.range(0);
-  const std::u16string text = MakeText(script, characters);
-  const GradientMarkupForm form(text, 0x000000FF, 0x00FF0000, true);
-  const auto convert = [&] {
-    char* bytes = static_cast<char*>(std::malloc(form.ShiftJisSize()));
-    form.WriteShiftJis(bytes);
-    benchmark::DoNotOptimize(bytes);
-    std::free(bytes);
-  };
-  const double conversion = Measure(state, form.ShiftJisSize(), characters, convert);
-  const double gradient = ShortestRun(
-      [&] { benchmark::DoNotOptimize(GradientMarkup(text, 0x000000FF, 0x00FF0000, true)); });
-  state.counters["go_share"] = conversion / (gradient + conversion);
-}
-
 void Sizes(benchmark::internal::Benchmark* benchmark) {
-  for (const std::int64_t characters : {10, 1000, 100000, 1000000}) benchmark->Arg(characters);
+  for (const std::int64_t characters : {1000, 100000, 1000000}) benchmark->Arg(characters);
   benchmark->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_GradientMarkup, ascii, Script::Ascii)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientMarkup, japanese, Script::Japanese)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientMarkup, mixed_emoji, Script::MixedEmoji)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GoKeepsTheGradient, ascii, Script::Ascii)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GoKeepsTheGradient, japanese, Script::Japanese)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GoKeepsTheGradient, mixed_emoji, Script::MixedEmoji)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, utf16_japanese, Script::Japanese, Form::Utf16)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, utf8_ascii, Script::Ascii, Form::Utf8)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, utf8_japanese, Script::Japanese, Form::Utf8)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, utf8_mixed_emoji, Script::MixedEmoji, Form::Utf8)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, shift_jis_japanese, Script::Japanese, Form::ShiftJis)
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, shift_jis_mixed_emoji, Script::MixedEmoji, Form::ShiftJis)
+    ->Apply(Sizes);
 BENCHMARK(BM_LinkMarkup)->Apply(Sizes);
 BENCHMARK(BM_PictureMarkup)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ShiftJisForm, japanese, Script::Japanese)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ShiftJisForm, mixed_emoji, Script::MixedEmoji)->Apply(Sizes);
 
 }  // namespace
 }  // namespace velunari

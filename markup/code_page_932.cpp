@@ -77,7 +77,7 @@ struct Measure {
 };
 
 // Writes the form.
-struct Writer {
+struct Writing {
   char* out;
   void Ascii(std::u16string_view run) { out = NarrowAscii(run, out); }
   void Bytes(const char* bytes, std::size_t count) {
@@ -93,6 +93,10 @@ struct Writer {
 // The code page is stateless, so a code point converts the same alone as in
 // context. One encoder serves each thread for the program's life, so the
 // table fills once.
+}  // namespace
+
+namespace code_page_932 {
+
 class Encoder {
  public:
   Encoder() {
@@ -177,10 +181,6 @@ class Encoder {
   std::string scratch_;
 };
 
-}  // namespace
-
-namespace code_page_932 {
-
 std::size_t Size(std::u16string_view text) {
   Measure measure;
   Encoder::ForThisThread().Encode(text, measure);
@@ -188,9 +188,17 @@ std::size_t Size(std::u16string_view text) {
 }
 
 char* Write(std::u16string_view text, char* out) {
-  Writer write{out};
+  Writing write{out};
   Encoder::ForThisThread().Encode(text, write);
   return write.out;
+}
+
+Writer::Writer() : encoder_(Encoder::ForThisThread()) {}
+
+char* Writer::Write(std::u16string_view text, char* out) const {
+  Writing writing{out};
+  encoder_.Encode(text, writing);
+  return writing.out;
 }
 
 }  // namespace code_page_932

@@ -22,6 +22,19 @@ std::size_t Size(std::u16string_view text);
 // Writes text and returns the end of what it wrote.
 char* Write(std::u16string_view text, char* out);
 
+class Encoder;
+
+// Writes many short texts in a row (each character of a gradient, between
+// its tags) with this thread's converter, looked up once.
+class Writer {
+ public:
+  Writer();
+  char* Write(std::u16string_view text, char* out) const;
+
+ private:
+  Encoder& encoder_;
+};
+
 }  // namespace code_page_932
 
 std::string ToCodePage932(std::u16string_view text);

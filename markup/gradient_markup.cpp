@@ -27,10 +27,47 @@ constexpr std::string_view kHeartUtf8 = "\xE2\x99\xA5";
 constexpr std::string_view kHeartShiftJis = "\xA9";
 
 template <typename Unit, typename Piece>
-Unit* Put(Unit* out, const Piece& piece) {
+constexpr Unit* Put(Unit* out, const Piece& piece) {
   for (const auto unit : piece) *out++ = static_cast<Unit>(unit);
   return out;
 }
+
+// A tag with its colour digits still to fill in, in the units of a form:
+// long markup is mostly tags, so each is copied whole and then patched.
+template <typename Unit>
+struct TagPieces {
+  static constexpr std::size_t kOpenUnits = kFontOpen.size() + kColorDigits + kTagEnd.size();
+  std::array<Unit, kOpenUnits> open{};
+  std::array<Unit, kFontClose.size()> close{};
+  std::array<Unit, 512> hex_pairs{};  // the two digits of each byte value
+
+  constexpr TagPieces() {
+    Put(Put(open.data(), kFontOpen) + kColorDigits, kTagEnd);
+    Put(close.data(), kFontClose);
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    for (std::size_t value = 0; value < 256; ++value) {
+      hex_pairs[2 * value] = static_cast<Unit>(kDigits[value >> 4]);
+      hex_pairs[2 * value + 1] = static_cast<Unit>(kDigits[value & 0xF]);
+    }
+  }
+
+  // The opening tag in the channels' colour (red, green, blue digits).
+  Unit* Open(Unit* out, const ChannelSet& channels) const {
+    std::copy(open.begin(), open.end(), out);
+    Unit* digits = out + kFontOpen.size();
+    for (const int channel : {channels.red, channels.green, channels.blue}) {
+      const std::size_t at = 2 * (static_cast<unsigned>(channel) & 0xFFu);
+      digits[0] = hex_pairs[at];
+      digits[1] = hex_pairs[at + 1];
+      digits += 2;
+    }
+    return out + open.size();
+  }
+  Unit* Close(Unit* out) const { return std::copy(close.begin(), close.end(), out); }
+};
+
+template <typename Unit>
+constexpr TagPieces<Unit> kTags{};
 
 // One channel's way from its start to its end value over n characters. The
 // operations run in this order, each rounded to double: difference / n, then
@@ -138,13 +175,17 @@ void GradientMarkupForm::ForEachCharacter(std::size_t count, Each&& each) const 
 template <typename Unit, typename WriteText>
 void GradientMarkupForm::WriteForm(Unit* out, WriteText&& write_text,
                                    std::basic_string_view<Unit> heart) const {
-  ForEachCharacter(ends_.size(), [&](std::string_view color, std::u16string_view character) {
-    out = Put(out, kFontOpen);
-    out = Put(out, color);
-    out = Put(out, kTagEnd);
-    out = write_text(character, out);
-    out = Put(out, kFontClose);
-  });
+  const TagPieces<Unit>& tags = kTags<Unit>;
+  const Ramp ramp(first_, last_, ends_.size());
+  const char16_t* text = text_.data();
+  std::size_t begin = 0;
+  for (std::size_t i = 1; i <= ends_.size(); ++i) {
+    const auto end = static_cast<std::size_t>(ends_[i - 1]);
+    out = tags.Open(out, ramp.At(i));
+    out = write_text(text + begin, end - begin, out);
+    out = tags.Close(out);
+    begin = end;
+  }
   if (!heart_wanted_) return;
   // The heart takes the last character's colour: the end colour, or the
   // start colour when there is only one character, or none at all.
@@ -161,8 +202,12 @@ void GradientMarkupForm::WriteForm(Unit* out, WriteText&& write_text,
 void GradientMarkupForm::WriteUtf16(char16_t* out) const {
   WriteForm(
       out,
-      [](std::u16string_view character, char16_t* to) {
-        return std::copy(character.begin(), character.end(), to);
+      [](const char16_t* character, std::size_t units, char16_t* to) {
+        if (units == 1) {
+          *to = *character;
+          return to + 1;
+        }
+        return std::copy(character, character + units, to);
       },
       kHeartUtf16);
 }
@@ -176,7 +221,21 @@ std::size_t GradientMarkupForm::Utf8Size() const {
 
 void GradientMarkupForm::WriteUtf8(char* out) const {
   WriteForm(
-      out, [](std::u16string_view character, char* to) { return utf8::Write(character, to); },
+      out,
+      [](const char16_t* character, std::size_t units, char* to) {
+        // Most characters are one unit below the surrogates.
+        const char16_t unit = *character;
+        if (units == 1 && unit < 0x80) {
+          *to = static_cast<char>(unit);
+          return to + 1;
+        }
+        if (units == 1 && !U16_IS_SURROGATE(unit)) {
+          std::size_t written = 0;
+          U8_APPEND_UNSAFE(reinterpret_cast<unsigned char*>(to), written, unit);
+          return to + written;
+        }
+        return utf8::Write(std::u16string_view(character, units), to);
+      },
       kHeartUtf8);
 }
 
@@ -189,9 +248,12 @@ std::size_t GradientMarkupForm::ShiftJisSize() const {
 }
 
 void GradientMarkupForm::WriteShiftJis(char* out) const {
+  const code_page_932::Writer writer;
   WriteForm(
       out,
-      [](std::u16string_view character, char* to) { return code_page_932::Write(character, to); },
+      [&writer](const char16_t* character, std::size_t units, char* to) {
+        return writer.Write(std::u16string_view(character, units), to);
+      },
       kHeartShiftJis);
 }
 

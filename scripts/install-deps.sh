@@ -16,8 +16,9 @@ program=(
 )
 tests=(
   libgtest-dev
-  # Benchmarks (built with the tests, run on their own).
-  libbenchmark-dev
+  # Benchmarks (built with the tests, run on their own); the window's
+  # benchmark clicks through XTest.
+  libbenchmark-dev libxcb-xtest0-dev
   # An X server of its own where there is no display; the end-to-end tests
   # drive the window with xdotool, read the clipboard with xclip and the
   # window's properties with xprop, and take screenshots with ImageMagick.

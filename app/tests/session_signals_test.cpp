@@ -1,9 +1,9 @@
+#include "session_signals.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
-
-#include "session_signals.h"
 
 namespace velunari {
 

@@ -11,6 +11,7 @@
 // Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark)
 #include <signal.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,6 +20,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "x_session.h"
@@ -118,6 +120,93 @@ void ReportStartUp() {
       vm, bm, vm - bm, cm, vm - cm);
 }
 
+// The clipboard's owner, as the X server says.
+xcb_window_t ClipboardOwner(xcb_connection_t* connection, xcb_atom_t clipboard) {
+  xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+      connection, xcb_get_selection_owner(connection, clipboard), nullptr);
+  const xcb_window_t owner = reply != nullptr ? reply->owner : XCB_NONE;
+  free(reply);
+  return owner;
+}
+
+xcb_atom_t AtomNamed(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(strlen(name)), name),
+      nullptr);
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
+  free(reply);
+  return atom;
+}
+
+// A reading of the clipboard by another program.
+QByteArray Read(XSession& x, const QString& target) {
+  return x.Run({QStringLiteral("xclip"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                QStringLiteral("-t"), target, QStringLiteral("-o")},
+               {}, 60000);
+}
+
+double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+struct Go {
+  double peak_before_mib = 0;  // the window's peak memory before the click
+  double owned_ms = 0;         // from the click until the clipboard is the window's
+  double read_ms = 0;          // from the click until a reader has all of the form
+  double plain_ms = 0;         // one more reading of the form, kept by then
+  QByteArray form;
+};
+
+// Pastes text into the box, rests the pointer on ＧＯ until the window is
+// idle, clicks and times GO until another program (xclip) has read the
+// form `target`, then times one plain read of the same form.
+Go MeasureGo(XSession& x, const QString& text, const QString& target) {
+  x.PasteIntoTextBox(text);
+  // Selecting all makes the window the owner of the primary selection, which
+  // it can answer only once the paste is done; its size shows the text box
+  // took every character.
+  x.Key(QStringLiteral("ctrl+a"));
+  const QByteArray utf8_text = text.toUtf8();
+  QByteArray selected;
+  const QDeadlineTimer deadline(60000);
+  while (selected.size() != utf8_text.size() && !deadline.hasExpired()) {
+    selected = x.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+                      QStringLiteral("primary"), QStringLiteral("-o")});
+  }
+  if (selected != utf8_text) qFatal("the text box did not take the whole text");
+  // Something tiny on the clipboard, in place of what GO will copy.
+  x.Run({QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("printf x | xclip -selection clipboard -i")});
+
+  // The pointer comes to rest on ＧＯ first, as a hand brings it there before
+  // it clicks; the window is idle again once it answers a request.
+  x.Run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
+         x.main_window(), QString::number(velunari::e2e::kGoButton.x()),
+         QString::number(velunari::e2e::kGoButton.y())});
+  QThread::msleep(1500);  // its tooltip opens meanwhile
+  x.Run({QStringLiteral("xclip"), QStringLiteral("-selection"), QStringLiteral("primary"),
+         QStringLiteral("-o")});
+
+  xcb_connection_t* connection = xcb_connect(qPrintable(x.display()), nullptr);
+  const xcb_atom_t clipboard = AtomNamed(connection, "CLIPBOARD");
+  const xcb_window_t before = ClipboardOwner(connection, clipboard);
+  Go go;
+  go.peak_before_mib = PeakMiB(x.program_pid());
+  QElapsedTimer timer;
+  timer.start();
+  xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_flush(connection);
+  while (ClipboardOwner(connection, clipboard) == before && timer.elapsed() < 60000) {
+  }
+  go.owned_ms = Ms(timer);
+  go.form = Read(x, target);
+  go.read_ms = Ms(timer);
+  xcb_disconnect(connection);
+  timer.restart();
+  if (Read(x, target) != go.form) qFatal("the clipboard changed between reads");
+  go.plain_ms = Ms(timer);
+  return go;
+}
+
 void ReportGoOnLongText() {
   constexpr int kCharacters = 1000000;
   XSession x;
@@ -125,55 +214,22 @@ void ReportGoOnLongText() {
   QString text;
   text.reserve(kCharacters);
   for (int i = 0; i < kCharacters; ++i) text += QStringLiteral("こんにちは世界")[i % 7];
-  x.PasteIntoTextBox(text);
-
-  // Selecting all makes the window the owner of the primary selection, which
-  // it can answer only once the paste is done; its size shows the text box
-  // took every character.
-  x.Key(QStringLiteral("ctrl+a"));
-  QByteArray selected;
-  const QDeadlineTimer deadline(60000);
-  while (selected.size() != text.toUtf8().size() && !deadline.hasExpired()) {
-    selected = x.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
-                      QStringLiteral("primary"), QStringLiteral("-o")});
-  }
-  std::printf("pasted text: %lld characters reached the text box\n",
-              static_cast<long long>(QString::fromUtf8(selected).size()));
-
-  // Something tiny on the clipboard, so that polling it costs little until
-  // the window takes it over.
-  x.Run({QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("printf x | xclip -selection clipboard -i")});
-  const double peak_before = PeakMiB(x.program_pid());
-  const qsizetype markup_bytes = 30LL * kCharacters;  // 20 + 3 + 7 bytes of UTF-8 a character
-
-  QElapsedTimer timer;
-  timer.start();
-  x.Click(velunari::e2e::kGoButton);
-  QByteArray markup;
-  while (markup.size() != markup_bytes && timer.elapsed() < 60000) markup = x.Clipboard();
-  const double go_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-  std::vector<double> reads;
-  for (int run = 0; run < 3; ++run) {
-    timer.restart();
-    const QByteArray again = x.Clipboard();
-    reads.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    if (again != markup) qFatal("the clipboard changed between reads");
-  }
-  const double read_ms = *std::min_element(reads.begin(), reads.end());
-  const QByteArray shift_jis = x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS"));
+  const Go utf8 = MeasureGo(x, text, QStringLiteral("UTF8_STRING"));
+  const double peak_before = utf8.peak_before_mib;
+  if (utf8.form.size() != 30LL * kCharacters) qFatal("the UTF-8 form is not the markup");
+  std::printf(
+      "GO on %d characters: %.1f ms until the clipboard is the window's; %.0f ms until xclip has "
+      "read all %lld bytes of UTF-8; one plain read %.0f ms; ratio %.2f\n",
+      kCharacters, utf8.owned_ms, utf8.read_ms, static_cast<long long>(utf8.form.size()),
+      utf8.plain_ms, utf8.read_ms / utf8.plain_ms);
+  const QByteArray markup = utf8.form;
+  const QByteArray shift_jis = Read(x, QStringLiteral("text/plain;charset=Shift_JIS"));
   const double peak_after = PeakMiB(x.program_pid());
-
   std::printf(
-      "GO on %d characters until xclip has read all %lld bytes: %.0f ms; one plain read: "
-      "%.0f ms; ratio %.2f\n",
-      kCharacters, static_cast<long long>(markup.size()), go_ms, read_ms, go_ms / read_ms);
-  std::printf(
-      "peak memory: %.1f MiB before GO, %.1f MiB after GO and reading both forms: GO added %.1f "
-      "MiB; "
-      "markup %.1f MiB as UTF-16, %.1f MiB as UTF-8, %.1f MiB as Shift_JIS\n",
-      peak_before, peak_after, peak_after - peak_before, 2.0 * 28 * kCharacters / 1048576,
-      markup.size() / 1048576.0, shift_jis.size() / 1048576.0);
+      "peak memory: %.1f MiB before GO, %.1f MiB after GO and reading both forms: GO added "
+      "%.1f MiB; the forms %.1f MiB as UTF-8 + %.1f MiB as Shift_JIS = %.1f MiB\n",
+      peak_before, peak_after, peak_after - peak_before, markup.size() / 1048576.0,
+      shift_jis.size() / 1048576.0, (markup.size() + shift_jis.size()) / 1048576.0);
 
   // Readers that ask for many copies in one MULTIPLE request, or that ask
   // and never read: each form must be shared, not made again for each.
@@ -182,6 +238,8 @@ void ReportGoOnLongText() {
   for (int i = 0; i < kCopies; ++i) {
     copies << QStringLiteral("UTF8_STRING") << QStringLiteral("VELUNARI_COPY_%1").arg(i);
   }
+  // Each copy is served when it fits in one request (the guard sends no
+  // form in pieces inside MULTIPLE), else refused; either way none is made.
   const bool served = x.Run(copies, {}, 60000).startsWith("ready\nserved\n");
   const double peak_multiple = PeakMiB(x.program_pid());
   constexpr int kUnread = 500;
@@ -197,6 +255,15 @@ void ReportGoOnLongText() {
       "peak memory with hostile readers: %.1f MiB after %d copies in one MULTIPLE request (%s), "
       "%.1f MiB after %d more requests never read\n",
       peak_multiple, kCopies, served ? "served" : "not served", peak_unread, kUnread);
+
+  // GO again, read first in Shift_JIS.
+  const Go legacy = MeasureGo(x, text, QStringLiteral("text/plain;charset=Shift_JIS"));
+  if (legacy.form != shift_jis) qFatal("the Shift_JIS form differs from the first GO's");
+  std::printf(
+      "GO on %d characters: %.1f ms until the clipboard is the window's; %.0f ms until xclip has "
+      "read all %lld bytes of Shift_JIS; one plain read %.0f ms; ratio %.2f\n",
+      kCharacters, legacy.owned_ms, legacy.read_ms, static_cast<long long>(legacy.form.size()),
+      legacy.plain_ms, legacy.read_ms / legacy.plain_ms);
 
   // The window closes; the process stays to serve the markup.
   x.Run({QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("close"), x.main_window()});
@@ -253,11 +320,17 @@ void ReportPreview() {
 
 }  // namespace
 
+// With names given (start-up, go, typing, preview), runs only those.
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  ReportStartUp();
-  ReportGoOnLongText();
-  ReportTyping();
-  ReportPreview();
+  const QStringList wanted = app.arguments().mid(1);
+  const std::vector<std::pair<QString, void (*)()>> reports{
+      {QStringLiteral("start-up"), ReportStartUp},
+      {QStringLiteral("go"), ReportGoOnLongText},
+      {QStringLiteral("typing"), ReportTyping},
+      {QStringLiteral("preview"), ReportPreview}};
+  for (const auto& [name, report] : reports) {
+    if (wanted.isEmpty() || wanted.contains(name)) report();
+  }
   return 0;
 }
