@@ -4,6 +4,8 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -18,7 +20,7 @@ namespace {
 // Hangul are left out. A boundary lies between two such code points under
 // every segmentation rule, which spares the break iterator on the text
 // people usually type; anything else goes to ICU.
-bool StandsAlone(char32_t c) {
+constexpr bool StandsAlone(char32_t c) {
   return (c >= 0x0020 && c <= 0x007E) || (c >= 0x3000 && c <= 0x3029) ||
          (c >= 0x3030 && c <= 0x303F) || (c >= 0x3041 && c <= 0x3096) ||
          (c >= 0x309B && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
@@ -30,9 +32,35 @@ bool StandsAlone(char32_t c) {
 // Marks that always join the character before them: combining diacritics,
 // the voiced sound marks, variation selectors and the emoji skin tones. After
 // a code point that stands alone, any run of them belongs to it.
-bool JoinsPrevious(char32_t c) {
+constexpr bool JoinsPrevious(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A || c == 0xFF9E || c == 0xFF9F ||
          (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+enum Kind : std::uint8_t { kOther, kAlone, kJoins };
+
+constexpr Kind KindOf(char32_t c) {
+  return StandsAlone(c) ? kAlone : JoinsPrevious(c) ? kJoins : kOther;
+}
+
+// The kind of every code point below U+10000, looked up at each unit of a
+// long text instead of testing its ranges.
+constexpr std::array<Kind, 0x10000> kBmpKinds = [] {
+  std::array<Kind, 0x10000> kinds{};
+  for (char32_t c = 0; c < 0x10000; ++c) kinds[c] = KindOf(c);
+  return kinds;
+}();
+
+// Decodes the code point at `at` and gives its kind.
+inline Kind NextKind(const char16_t* units, std::int32_t& at, std::int32_t length) {
+  const char16_t unit = units[at];
+  if (!U16_IS_SURROGATE(unit)) {
+    ++at;
+    return kBmpKinds[unit];
+  }
+  char32_t c;
+  U16_NEXT(units, at, length, c);
+  return KindOf(c);
 }
 
 class ClusterBreaks {
@@ -78,28 +106,38 @@ std::vector<std::int32_t> CharacterEnds(std::u16string_view text) {
     throw std::length_error("text too long to segment");
   }
   const auto length = static_cast<std::int32_t>(text.size());
+  const char16_t* units = text.data();
   std::vector<std::int32_t> ends;
   ends.reserve(text.size());
   ClusterBreaks breaks(text);
+  // The kind of the code point at `start`, decoded once: it is the look-ahead
+  // of the character before.
   std::int32_t start = 0;
+  std::int32_t after_first = 0;
+  Kind first = length > 0 ? NextKind(units, after_first, length) : kOther;
   while (start < length) {
     // A code point that stands alone, its joining marks, and then either the
     // end or another code point that stands alone: that is one character.
-    std::int32_t end = start;
-    char32_t code_point;
-    U16_NEXT(text.data(), end, length, code_point);
-    bool plain = StandsAlone(code_point);
-    while (plain && end < length) {
+    if (first == kAlone) {
+      std::int32_t end = after_first;
+      Kind next = kJoins;
       std::int32_t after = end;
-      U16_NEXT(text.data(), after, length, code_point);
-      if (!JoinsPrevious(code_point)) {
-        plain = StandsAlone(code_point);
-        break;
+      while (end < length && (next = NextKind(units, after, length)) == kJoins) end = after;
+      if (end == length || next == kAlone) {
+        ends.push_back(end);
+        start = end;
+        after_first = after;
+        first = next;
+        continue;
       }
-      end = after;
     }
-    start = plain ? end : breaks.EndAfter(start);
+    // Anything else is ICU's to decide.
+    start = breaks.EndAfter(start);
     ends.push_back(start);
+    if (start < length) {
+      after_first = start;
+      first = NextKind(units, after_first, length);
+    }
   }
   return ends;
 }
