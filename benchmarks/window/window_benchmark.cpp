@@ -148,7 +148,8 @@ QByteArray Read(XSession& x, const QString& target) {
 double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
 struct Go {
-  double peak_before_mib = 0;  // the window's peak memory before the click
+  double peak_before_mib = 0;      // the window's peak memory before the click
+  double resident_before_mib = 0;  // and its resident memory then
   double owned_ms = 0;         // from the click until the clipboard is the window's
   double read_ms = 0;          // from the click until a reader has all of the form
   double plain_ms = 0;         // one more reading of the form, kept by then
@@ -190,6 +191,7 @@ Go MeasureGo(XSession& x, const QString& text, const QString& target) {
   const xcb_window_t before = ClipboardOwner(connection, clipboard);
   Go go;
   go.peak_before_mib = PeakMiB(x.program_pid());
+  go.resident_before_mib = StatusMiB(x.program_pid(), "VmRSS");
   QElapsedTimer timer;
   timer.start();
   xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -201,10 +203,44 @@ Go MeasureGo(XSession& x, const QString& text, const QString& target) {
   go.form = Read(x, target);
   go.read_ms = Ms(timer);
   xcb_disconnect(connection);
-  timer.restart();
-  if (Read(x, target) != go.form) qFatal("the clipboard changed between reads");
-  go.plain_ms = Ms(timer);
+  std::vector<double> plain;
+  for (int run = 0; run < 3; ++run) {
+    timer.restart();
+    if (Read(x, target) != go.form) qFatal("the clipboard changed between reads");
+    plain.push_back(Ms(timer));
+  }
+  go.plain_ms = Median(plain);
   return go;
+}
+
+// GO on the text a few times, a reader asking first for `target`: the
+// median and the range of each figure.
+QByteArray ReportGo(XSession& x, const QString& text, const QString& target, const char* form) {
+  constexpr int kRounds = 5;
+  std::vector<double> owned, read, plain;
+  QByteArray bytes;
+  for (int round = 0; round < kRounds; ++round) {
+    const Go go = MeasureGo(x, text, target);
+    if (round > 0 && go.form != bytes) qFatal("GO on the same text gave another form");
+    bytes = go.form;
+    owned.push_back(go.owned_ms);
+    read.push_back(go.read_ms);
+    plain.push_back(go.plain_ms);
+  }
+  const auto range = [](const std::vector<double>& values) {
+    return QStringLiteral("%1 (%2–%3)")
+        .arg(Median(values), 0, 'f', 1)
+        .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 1)
+        .arg(*std::max_element(values.begin(), values.end()), 0, 'f', 1);
+  };
+  std::printf(
+      "GO on %lld characters, median (range) of %d: %s ms until the clipboard is the window's; "
+      "%s ms until xclip has read all %lld bytes of %s; one plain read %s ms; ratio of the "
+      "medians %.2f\n",
+      static_cast<long long>(text.size()), kRounds, qPrintable(range(owned)),
+      qPrintable(range(read)), static_cast<long long>(bytes.size()), form,
+      qPrintable(range(plain)), Median(read) / Median(plain));
+  return bytes;
 }
 
 void ReportGoOnLongText() {
@@ -214,22 +250,25 @@ void ReportGoOnLongText() {
   QString text;
   text.reserve(kCharacters);
   for (int i = 0; i < kCharacters; ++i) text += QStringLiteral("こんにちは世界")[i % 7];
-  const Go utf8 = MeasureGo(x, text, QStringLiteral("UTF8_STRING"));
-  const double peak_before = utf8.peak_before_mib;
-  if (utf8.form.size() != 30LL * kCharacters) qFatal("the UTF-8 form is not the markup");
+  const QByteArray markup = ReportGo(x, text, QStringLiteral("UTF8_STRING"), "UTF-8");
+  if (markup.size() != 30LL * kCharacters) qFatal("the UTF-8 form is not the markup");
+  const QByteArray shift_jis =
+      ReportGo(x, text, QStringLiteral("text/plain;charset=Shift_JIS"), "Shift_JIS");
+
+  // Memory: one more GO, both forms read.
+  const Go go = MeasureGo(x, text, QStringLiteral("UTF8_STRING"));
+  if (Read(x, QStringLiteral("text/plain;charset=Shift_JIS")) != shift_jis) {
+    qFatal("the Shift_JIS form changed");
+  }
+  const double forms_mib = (markup.size() + shift_jis.size()) / 1048576.0;
   std::printf(
-      "GO on %d characters: %.1f ms until the clipboard is the window's; %.0f ms until xclip has "
-      "read all %lld bytes of UTF-8; one plain read %.0f ms; ratio %.2f\n",
-      kCharacters, utf8.owned_ms, utf8.read_ms, static_cast<long long>(utf8.form.size()),
-      utf8.plain_ms, utf8.read_ms / utf8.plain_ms);
-  const QByteArray markup = utf8.form;
-  const QByteArray shift_jis = Read(x, QStringLiteral("text/plain;charset=Shift_JIS"));
-  const double peak_after = PeakMiB(x.program_pid());
-  std::printf(
-      "peak memory: %.1f MiB before GO, %.1f MiB after GO and reading both forms: GO added "
-      "%.1f MiB; the forms %.1f MiB as UTF-8 + %.1f MiB as Shift_JIS = %.1f MiB\n",
-      peak_before, peak_after, peak_after - peak_before, markup.size() / 1048576.0,
-      shift_jis.size() / 1048576.0, (markup.size() + shift_jis.size()) / 1048576.0);
+      "memory of GO, both forms read: resident %.1f MiB before the click, %.1f MiB after, "
+      "grown by %.1f MiB for forms of %.1f MiB (UTF-8 %.1f + Shift_JIS %.1f); peak %.1f MiB "
+      "before the click (the paste), %.1f MiB after\n",
+      go.resident_before_mib, StatusMiB(x.program_pid(), "VmRSS"),
+      StatusMiB(x.program_pid(), "VmRSS") - go.resident_before_mib, forms_mib,
+      markup.size() / 1048576.0, shift_jis.size() / 1048576.0, go.peak_before_mib,
+      PeakMiB(x.program_pid()));
 
   // Readers that ask for many copies in one MULTIPLE request, or that ask
   // and never read: each form must be shared, not made again for each.
@@ -255,15 +294,6 @@ void ReportGoOnLongText() {
       "peak memory with hostile readers: %.1f MiB after %d copies in one MULTIPLE request (%s), "
       "%.1f MiB after %d more requests never read\n",
       peak_multiple, kCopies, served ? "served" : "not served", peak_unread, kUnread);
-
-  // GO again, read first in Shift_JIS.
-  const Go legacy = MeasureGo(x, text, QStringLiteral("text/plain;charset=Shift_JIS"));
-  if (legacy.form != shift_jis) qFatal("the Shift_JIS form differs from the first GO's");
-  std::printf(
-      "GO on %d characters: %.1f ms until the clipboard is the window's; %.0f ms until xclip has "
-      "read all %lld bytes of Shift_JIS; one plain read %.0f ms; ratio %.2f\n",
-      kCharacters, legacy.owned_ms, legacy.read_ms, static_cast<long long>(legacy.form.size()),
-      legacy.plain_ms, legacy.read_ms / legacy.plain_ms);
 
   // The window closes; the process stays to serve the markup.
   x.Run({QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("close"), x.main_window()});
