@@ -62,22 +62,31 @@ const QString& MarkupMimeData::Utf16() const {
   return utf16_;
 }
 
-const QByteArray& MarkupMimeData::Utf8() const {
-  if (utf8_.isNull()) {
-    QByteArray bytes(static_cast<qsizetype>(markup_->Utf8Size()), Qt::Uninitialized);
-    markup_->WriteUtf8(bytes.data());
-    utf8_ = std::move(bytes);
+namespace {
+
+// The kept bytes of a form, written the first time they are asked for.
+template <typename Size, typename Write>
+const QByteArray& WrittenOnce(QByteArray& kept, Size&& size, Write&& write) {
+  if (kept.isNull()) {
+    QByteArray bytes(static_cast<qsizetype>(size()), Qt::Uninitialized);
+    write(bytes.data());
+    kept = std::move(bytes);
   }
-  return utf8_;
+  return kept;
+}
+
+}  // namespace
+
+const QByteArray& MarkupMimeData::Utf8() const {
+  return WrittenOnce(
+      utf8_, [this] { return markup_->Utf8Size(); },
+      [this](char* out) { markup_->WriteUtf8(out); });
 }
 
 const QByteArray& MarkupMimeData::ShiftJis() const {
-  if (shift_jis_.isNull()) {
-    QByteArray bytes(static_cast<qsizetype>(markup_->ShiftJisSize()), Qt::Uninitialized);
-    markup_->WriteShiftJis(bytes.data());
-    shift_jis_ = std::move(bytes);
-  }
-  return shift_jis_;
+  return WrittenOnce(
+      shift_jis_, [this] { return markup_->ShiftJisSize(); },
+      [this](char* out) { markup_->WriteShiftJis(out); });
 }
 
 }  // namespace velunari

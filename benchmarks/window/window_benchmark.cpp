@@ -150,9 +150,9 @@ double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsEl
 struct Go {
   double peak_before_mib = 0;      // the window's peak memory before the click
   double resident_before_mib = 0;  // and its resident memory then
-  double owned_ms = 0;         // from the click until the clipboard is the window's
-  double read_ms = 0;          // from the click until a reader has all of the form
-  double plain_ms = 0;         // one more reading of the form, kept by then
+  double owned_ms = 0;             // from the click until the clipboard is the window's
+  double read_ms = 0;              // from the click until a reader has all of the form
+  double plain_ms = 0;             // one more reading of the form, kept by then
   QByteArray form;
 };
 
@@ -238,8 +238,8 @@ QByteArray ReportGo(XSession& x, const QString& text, const QString& target, con
       "%s ms until xclip has read all %lld bytes of %s; one plain read %s ms; ratio of the "
       "medians %.2f\n",
       static_cast<long long>(text.size()), kRounds, qPrintable(range(owned)),
-      qPrintable(range(read)), static_cast<long long>(bytes.size()), form,
-      qPrintable(range(plain)), Median(read) / Median(plain));
+      qPrintable(range(read)), static_cast<long long>(bytes.size()), form, qPrintable(range(plain)),
+      Median(read) / Median(plain));
   return bytes;
 }
 

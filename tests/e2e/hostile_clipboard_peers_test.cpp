@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "ink.h"
+#include "wait_until.h"
 #include "x_session.h"
 
 namespace velunari::e2e {
@@ -12,6 +13,14 @@ const QByteArray kMarkup = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</F
 
 // Inside the text box, where its text is drawn.
 constexpr QRect kTextBoxInside = layout::kText1.adjusted(3, 3, -3, -3);
+
+// Types "ab" and presses ＧＯ; true once the clipboard holds its markup.
+bool CopyAb(XSession& x) {
+  x.Click(kTextBox);
+  x.TypeAscii(QStringLiteral("ab"));
+  x.Click(kGoButton);
+  return WaitUntil([&] { return x.Clipboard() == kMarkup; }, 5000);
+}
 
 // Runs the peer once with these arguments and gives what it printed.
 QByteArray Peer(XSession& x, const QStringList& arguments) {
@@ -31,10 +40,7 @@ class HostileClipboardPeersTest : public QObject {
   void MalformedMultipleIsRefusedAndAProperOneServed() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    x.Click(kTextBox);
-    x.TypeAscii(QStringLiteral("ab"));
-    x.Click(kGoButton);
-    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), kMarkup, 5000);
+    QVERIFY(CopyAb(x));
 
     for (int attempt = 0; attempt < 10; ++attempt) {
       QCOMPARE(Peer(x, {QStringLiteral("multiple"), QStringLiteral("UTF8_STRING"),
@@ -54,10 +60,7 @@ class HostileClipboardPeersTest : public QObject {
   void MultipleListChangedWhileAskingIsServedAsRead() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    x.Click(kTextBox);
-    x.TypeAscii(QStringLiteral("ab"));
-    x.Click(kGoButton);
-    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), kMarkup, 5000);
+    QVERIFY(CopyAb(x));
 
     const QByteArray answered = Peer(x, {QStringLiteral("multiple-race"), QStringLiteral("300")});
     QVERIFY2(answered.startsWith("ready\nserved "), answered.constData());

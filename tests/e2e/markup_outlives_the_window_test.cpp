@@ -46,6 +46,17 @@ void CloseWindow(XSession& x) {
   x.Run({QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("close"), x.main_window()});
 }
 
+// Closes the window by its close box (0), or sends the program a signal.
+void CloseBy(XSession& x, int close_by) {
+  if (close_by == 0) {
+    CloseWindow(x);
+  } else {
+    ::kill(static_cast<pid_t>(x.program_pid()), close_by);
+  }
+}
+
+// The test's clipboard manager, in place before the program starts; nothing
+// when it did not come up.
 std::unique_ptr<QProcess> StartManager(XSession& x, const QStringList& options = {}) {
   std::unique_ptr<QProcess> manager =
       x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringList{"manager"} + options);
@@ -162,11 +173,7 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY2(x.ok(), qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
     if (!stderr_read) x.program()->closeReadChannel(QProcess::StandardError);
-    if (close_by == 0) {
-      CloseWindow(x);
-    } else {
-      QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), close_by), 0);
-    }
+    CloseBy(x, close_by);
     QVERIFY(x.WaitForWindows(kTitle, 0));
     if (stderr_read) QVERIFY(SaysItWaits(*x.program()));
 
@@ -211,11 +218,7 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY(manager != nullptr);
     QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
-    if (close_by == 0) {
-      CloseWindow(x);
-    } else {
-      QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), close_by), 0);
-    }
+    CloseBy(x, close_by);
     QVERIFY(x.program()->waitForFinished(10000));
     QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
     QCOMPARE(x.program()->exitCode(), 0);

@@ -19,6 +19,16 @@ QString Preview(WindowFixture& window) {
   return QToolTip::text();
 }
 
+// The window with its swatches red and blue, the text pasted into its box
+// and the heart ticked or not.
+void PasteRedToBlue(WindowFixture& window, const QString& text, bool heart) {
+  window.Picture1()->setColor(0x000000FF);  // red
+  window.Picture2()->setColor(0x00FF0000);  // blue
+  SetClipboardText(text);
+  QTest::keyClick(window.Text1(), Qt::Key_V, Qt::ControlModifier);
+  window.Check1()->setChecked(heart);
+}
+
 QString Unescaped(QString text) {
   return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
       .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
@@ -97,11 +107,7 @@ class GoPreviewTest : public QObject {
     QFETCH(bool, heart);
     QFETCH(bool, picture);
     WindowFixture window;
-    window.Picture1()->setColor(0x000000FF);  // red
-    window.Picture2()->setColor(0x00FF0000);  // blue
-    SetClipboardText(text);
-    QTest::keyClick(window.Text1(), Qt::Key_V, Qt::ControlModifier);
-    window.Check1()->setChecked(heart);
+    PasteRedToBlue(window, text, heart);
     window.Check2()->setChecked(picture);
 
     const QString preview = Preview(window);
@@ -165,11 +171,7 @@ class GoPreviewTest : public QObject {
     QFETCH(bool, heart);
     QFETCH(QString, page);
     WindowFixture window;
-    window.Picture1()->setColor(0x000000FF);  // red
-    window.Picture2()->setColor(0x00FF0000);  // blue
-    SetClipboardText(text);
-    QTest::keyClick(window.Text1(), Qt::Key_V, Qt::ControlModifier);
-    window.Check1()->setChecked(heart);
+    PasteRedToBlue(window, text, heart);
 
     const QString preview = Preview(window);
     QCOMPARE(Page(preview), page);
