@@ -29,6 +29,10 @@ tests=(
   # Wayland: a headless sway, keys typed with wtype, the clipboard read with
   # wl-paste. Assistive technology: the AT-SPI bus and its Python client.
   sway wtype wl-clipboard at-spi2-core python3-pyatspi
+  # The same in a headless GNOME (mutter) and KDE (kwin_wayland), keys sent
+  # by the tests' own client of each one's input interface (Wayland's
+  # scanner and KDE's protocol files; xkbcommon turns key names into keys).
+  mutter kwin-wayland libwayland-dev plasma-wayland-protocols libxkbcommon-dev
   # Checks of the installed desktop entry, AppStream data and manual page;
   # the .deb (CPack finds its library dependencies with file and
   # dpkg-shlibdeps) and Debian's judge of it, lintian.

@@ -119,10 +119,14 @@ bool UserSession::WriteFile(const QString& relative_path, const QByteArray& cont
   return true;
 }
 
-std::unique_ptr<QProcess> UserSession::Launch(const QString& program,
-                                              const QStringList& arguments) {
+std::unique_ptr<QProcess> UserSession::Launch(const QString& program, const QStringList& arguments,
+                                              const QString& output_file) {
   auto process = std::make_unique<QProcess>();
   process->setProcessEnvironment(environment_);
+  if (!output_file.isEmpty()) {
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(output_file);
+  }
   // Whatever happens to the test, nothing it started outlives it.
   process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
   if (prefix_.isEmpty()) {
@@ -133,8 +137,9 @@ std::unique_ptr<QProcess> UserSession::Launch(const QString& program,
   return process;
 }
 
-QProcess* UserSession::StartDaemon(const QString& program, const QStringList& arguments) {
-  daemons_.push_back(Launch(program, arguments));
+QProcess* UserSession::StartDaemon(const QString& program, const QStringList& arguments,
+                                   const QString& output_file) {
+  daemons_.push_back(Launch(program, arguments, output_file));
   return daemons_.back().get();
 }
 

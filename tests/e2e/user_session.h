@@ -38,9 +38,13 @@ class UserSession {
   // Writes a file below the home, for the session's user.
   bool WriteFile(const QString& relative_path, const QByteArray& contents);
 
-  std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments);
+  // With output_file, what the program writes (standard output and error)
+  // goes to that file: a pipe that nobody reads would stop it once full.
+  std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments,
+                                   const QString& output_file = {});
   // Starts a program that runs for the whole session.
-  QProcess* StartDaemon(const QString& program, const QStringList& arguments);
+  QProcess* StartDaemon(const QString& program, const QStringList& arguments,
+                        const QString& output_file = {});
   // Runs a program to its end and gives its standard output; empty when it
   // fails or runs past timeout_ms.
   QByteArray Run(const QStringList& command, int timeout_ms = 5000);

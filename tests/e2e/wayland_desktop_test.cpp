@@ -5,66 +5,129 @@
 namespace velunari::e2e {
 namespace {
 
+// Which desktop this test binary runs on (one binary for each).
+constexpr Compositor kCompositor = VELUNARI_COMPOSITOR;
+
+const QStringList kTypes{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
+                         QStringLiteral("text/plain;charset=Shift_JIS")};
+
+const QString kKeepsTheMarkup =
+    QStringLiteral("velunari: the markup stays on the clipboard until something else is copied");
+
 // Tab goes through the heart box and both swatches to ＧＯ; Space presses it.
-void PressGo(WaylandSession& wayland) {
-  wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                QStringLiteral("Tab"), QStringLiteral("space")});
+bool PressGo(WaylandSession& wayland) {
+  return wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                       QStringLiteral("Tab"), QStringLiteral("space")});
+}
+
+QStringList Sorted(QStringList list) {
+  list.sort();
+  return list;
 }
 
 }  // namespace
 
 // The program on a Wayland desktop, natively: known by its desktop entry,
-// driven by keyboard, its clipboard read by another program.
+// driven by keyboard, its clipboard read and taken by other programs.
 class WaylandDesktopTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void TypedTextGoesToTheClipboardInBothForms() {
-    WaylandSession wayland;
+  void TypedTextGoesToTheClipboardInEveryForm_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("markup");
+    QTest::addColumn<QByteArray>("shift_jis");
+    // Shift_JIS of ASCII is the same bytes.
+    const QByteArray ascii = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</FONT>";
+    QTest::newRow("ASCII") << QStringLiteral("ab") << ascii << ascii;
+    // Only wtype types beyond the US keys.
+    if (kCompositor == Compositor::kSway) {
+      QTest::newRow("kana")
+          << QStringLiteral("aあ")
+          << QByteArray("<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>あ</FONT>")
+          << QByteArray("<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>\x82\xA0</FONT>");
+    }
+  }
+  void TypedTextGoesToTheClipboardInEveryForm() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, markup);
+    QFETCH(QByteArray, shift_jis);
+    WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
     QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
     // The compositor matches the window to org.velunari.Velunari.desktop.
-    QCOMPARE(wayland.Window().value(QStringLiteral("app_id")).toString(),
-             QStringLiteral("org.velunari.Velunari"));
+    if (wayland.TellsAppId()) {
+      QCOMPARE(wayland.Window().value(QStringLiteral("app_id")).toString(),
+               QStringLiteral("org.velunari.Velunari"));
+    }
 
-    wayland.Type(QStringLiteral("aあ"));
-    PressGo(wayland);
-    const QByteArray markup = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>あ</FONT>";
+    QVERIFY(wayland.Type(text));
+    QVERIFY(PressGo(wayland));
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
-    QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")),
-             QByteArray("<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>\x82\xA0</FONT>"));
-    QCOMPARE(wayland.PasteTypes(), (QStringList{"text/plain", "text/plain;charset=utf-8",
-                                                "text/plain;charset=Shift_JIS"}));
+    QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
   }
 
-  // A close with nothing copied ends the program; a close after a copy
-  // leaves it serving the markup until another program copies. Either way
-  // it ends, every time (Qt's Wayland teardown can hang: see main).
-  void CloseEndsTheProgramOnceTheClipboardIsElsewhere() {
-    WaylandSession wayland;
+  // Wayland hands nothing over when a program ends: the program stays,
+  // windowless, and serves every form until another program copies.
+  void MarkupStaysOnTheClipboardAfterTheClose() {
+    WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
-    const QByteArray markup = "<FONT COLOR=#0F0000>x</FONT>";
+    QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
+    QVERIFY(wayland.Type(QStringLiteral("ab")));
+    QVERIFY(PressGo(wayland));
+    const QByteArray markup = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</FONT>";
+    QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
+
+    wayland.Close();
+    QTRY_COMPARE_WITH_TIMEOUT(wayland.ProgramMessages(), QStringList{kKeepsTheMarkup}, 5000);
+    QVERIFY2(wayland.ProgramRunning(), "the program ended at the close");
+    if (wayland.TellsAppId()) QVERIFY(wayland.Window().isEmpty());
+    for (const QString& type : kTypes) QCOMPARE(wayland.Paste(type), markup);
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QVERIFY2(wayland.ProgramRunning(), "the program ended while it served the clipboard");
+
+    wayland.Copy(QStringLiteral("something else"));
+    QVERIFY2(wayland.program()->waitForFinished(5000), "another program's copy did not end it");
+    QCOMPARE(wayland.program()->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(wayland.program()->exitCode(), 0);
+    QCOMPARE(wayland.ProgramMessages(), QStringList{kKeepsTheMarkup});
+  }
+
+  void CloseWithNothingCopiedEndsTheProgram() {
+    WaylandSession wayland(kCompositor);
+    QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
+    QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
+    wayland.Close();
+    QVERIFY2(wayland.program()->waitForFinished(5000), "the close did not end the program");
+    QCOMPARE(wayland.program()->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(wayland.program()->exitCode(), 0);
+    QCOMPARE(wayland.ProgramMessages(), QStringList());
+  }
+
+  // Qt 6.4's Wayland plugin can deadlock as it takes its display down: every
+  // run ends, at the close when nothing was copied and at another
+  // program's copy when the program kept the markup.
+  void EveryRunEnds() {
+    WaylandSession wayland(kCompositor);
+    QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
     for (int run = 1; run <= 20; ++run) {
       QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
-      const bool copies = run % 2 == 0;
-      if (copies) {
-        wayland.Type(QStringLiteral("x"));
-        PressGo(wayland);
-        QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
+      const bool copied = run % 2 == 0;
+      if (copied) {
+        QVERIFY(wayland.Type(QStringLiteral("x")));
+        QVERIFY(PressGo(wayland));
+        QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")),
+                                  QByteArray("<FONT COLOR=#0F0000>x</FONT>"), 5000);
       }
       wayland.Close();
-      if (copies) {
-        QVERIFY2(!wayland.program()->waitForFinished(500),
-                 qPrintable(QStringLiteral("close %1 of 20 ended the program").arg(run)));
-        QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), markup);
-        QCOMPARE(wayland.program()->readAllStandardError(),
-                 QByteArray("velunari: the markup stays on the clipboard until something else "
-                            "is copied\n"));
-        wayland.Copy(QStringLiteral("else"));
+      if (copied) {
+        QTRY_COMPARE_WITH_TIMEOUT(wayland.ProgramMessages(), QStringList{kKeepsTheMarkup}, 5000);
+        wayland.Copy(QStringLiteral("run %1").arg(run));
       }
       QVERIFY2(wayland.program()->waitForFinished(10000),
-               qPrintable(QStringLiteral("close %1 of 20 did not end the program").arg(run)));
+               qPrintable(QStringLiteral("run %1 of 20 did not end").arg(run)));
       QCOMPARE(wayland.program()->exitStatus(), QProcess::NormalExit);
       QCOMPARE(wayland.program()->exitCode(), 0);
     }

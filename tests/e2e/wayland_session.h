@@ -10,42 +10,80 @@
 
 namespace velunari::e2e {
 
-// The program on Wayland: a headless sway of the test's own in a user
+// The Wayland desktops the program is tried on, each headless.
+enum class Compositor {
+  kSway,    // wlroots: keys typed with wtype, windows through swaymsg
+  kMutter,  // GNOME: keys through mutter's remote desktop interface
+  kKwin,    // KDE: keys and windows through kwin's fake input and window management
+};
+
+// The program on Wayland: a headless compositor of the test's own in a user
 // session (see UserSession; sway refuses to run as root), the program on
-// Qt's Wayland platform, keys typed with wtype and the clipboard read with
-// wl-paste. The headless seat has no pointer: everything goes by keyboard.
+// Qt's Wayland platform, driven by keyboard as the headless seats have no
+// pointer, its clipboard read and taken by wl-paste and wl-copy as another
+// program would. A compositor that does not come up leaves error() saying
+// why.
 class WaylandSession {
  public:
-  WaylandSession();
+  explicit WaylandSession(Compositor compositor);
+  ~WaylandSession();
+  WaylandSession(const WaylandSession&) = delete;
+  WaylandSession& operator=(const WaylandSession&) = delete;
 
   bool ok() const { return user_.ok(); }
   QString error() const { return user_.error(); }
 
-  // Starts the program and waits until its window is in the compositor's
-  // tree.
+  // Starts the program and waits until its window has the keyboard.
   bool StartProgram();
   QProcess* program() const { return program_.get(); }
-  // The program's window as the compositor describes it (app_id, name, …).
+  // Whether the program's process is still there (it may have ended
+  // unnoticed: nothing here runs an event loop).
+  bool ProgramRunning();
+  // What the program wrote on its standard error (and output), line by line.
+  QStringList ProgramMessages();
+
+  // The program's window as the compositor describes it: "focused", and
+  // "app_id" where the compositor tells it (mutter has no way to list
+  // windows: there only "focused" is known, from what the program was told).
   QJsonObject Window();
-  // Closes the program's window as its close box would.
+  bool TellsAppId() const { return compositor_ != Compositor::kMutter; }
+  // Closes the program's window as its close box would: sway's kill
+  // command, Alt+F4 on mutter and kwin.
   void Close();
 
-  // Types text into the focused control, then presses keys (xkb names).
-  void Type(const QString& text);
-  void Keys(const QStringList& keys);
+  // Types ASCII text into the focused control, then presses keys (xkb
+  // names). False when the keys did not reach the program.
+  bool Type(const QString& text);
+  bool Keys(const QStringList& keys);
 
   // The clipboard as another program reads it: the given type, or the list
   // of types offered.
   QByteArray Paste(const QString& type);
   QStringList PasteTypes();
-  // Another program copies text, as wl-copy does (it stays to serve it).
+  // Another program takes the clipboard with text.
   void Copy(const QString& text);
 
  private:
+  bool StartSway();
+  bool StartMutter();
+  bool StartKwin();
+  // Waits until the compositor has made its Wayland socket and names it for
+  // the clients; false when it ended first or took too long.
+  bool WaitForDisplay(QProcess* compositor, const QString& name);
+  bool StartInputClient(const QString& program);
+  QByteArray Ask(const QString& command);
+  bool SendKeys(const QString& command, bool reach_program);
   QByteArray Sway(const QStringList& arguments);
+  // Where a program started in the session writes, and the end of it.
+  QString Log(const QString& name) const;
+  QString LogTail(const QString& name) const;
 
+  Compositor compositor_;
   UserSession user_;
+  QProcess* input_client_ = nullptr;  // mutter's or kwin's, owned by user_
   std::unique_ptr<QProcess> program_;
+  int programs_started_ = 0;
+  QString program_log_;
 };
 
 }  // namespace velunari::e2e
