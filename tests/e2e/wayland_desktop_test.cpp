@@ -20,6 +20,13 @@ bool PressGo(WaylandSession& wayland) {
                        QStringLiteral("Tab"), QStringLiteral("space")});
 }
 
+// How the program ended, as a shell tells it.
+QString HowItEnded(const QProcess& program) {
+  return program.exitStatus() == QProcess::NormalExit
+             ? QStringLiteral("status %1").arg(program.exitCode())
+             : QStringLiteral("signal %1").arg(program.exitCode());
+}
+
 QStringList Sorted(QStringList list) {
   list.sort();
   return list;
@@ -81,7 +88,7 @@ class WaylandDesktopTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
 
     wayland.Close();
-    QTRY_COMPARE_WITH_TIMEOUT(wayland.ProgramMessages(), QStringList{kKeepsTheMarkup}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(wayland.ProgramMessages().join(u'\n'), kKeepsTheMarkup, 5000);
     QVERIFY2(wayland.ProgramRunning(), "the program ended at the close");
     if (wayland.TellsAppId()) QVERIFY(wayland.Window().isEmpty());
     for (const QString& type : kTypes) QCOMPARE(wayland.Paste(type), markup);
@@ -90,9 +97,8 @@ class WaylandDesktopTest : public QObject {
 
     wayland.Copy(QStringLiteral("something else"));
     QVERIFY2(wayland.program()->waitForFinished(5000), "another program's copy did not end it");
-    QCOMPARE(wayland.program()->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(wayland.program()->exitCode(), 0);
-    QCOMPARE(wayland.ProgramMessages(), QStringList{kKeepsTheMarkup});
+    QCOMPARE(HowItEnded(*wayland.program()), QStringLiteral("status 0"));
+    QCOMPARE(wayland.ProgramMessages().join(u'\n'), kKeepsTheMarkup);
   }
 
   void CloseWithNothingCopiedEndsTheProgram() {
@@ -101,9 +107,8 @@ class WaylandDesktopTest : public QObject {
     QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
     wayland.Close();
     QVERIFY2(wayland.program()->waitForFinished(5000), "the close did not end the program");
-    QCOMPARE(wayland.program()->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(wayland.program()->exitCode(), 0);
-    QCOMPARE(wayland.ProgramMessages(), QStringList());
+    QCOMPARE(HowItEnded(*wayland.program()), QStringLiteral("status 0"));
+    QCOMPARE(wayland.ProgramMessages().join(u'\n'), QString());
   }
 
   // Qt 6.4's Wayland plugin can deadlock as it takes its display down: every
@@ -122,14 +127,15 @@ class WaylandDesktopTest : public QObject {
                                   QByteArray("<FONT COLOR=#0F0000>x</FONT>"), 5000);
       }
       wayland.Close();
+      const QString at = QStringLiteral("run %1 of 20: ").arg(run);
       if (copied) {
-        QTRY_COMPARE_WITH_TIMEOUT(wayland.ProgramMessages(), QStringList{kKeepsTheMarkup}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(at + wayland.ProgramMessages().join(u'\n'), at + kKeepsTheMarkup,
+                                  5000);
         wayland.Copy(QStringLiteral("run %1").arg(run));
       }
-      QVERIFY2(wayland.program()->waitForFinished(10000),
-               qPrintable(QStringLiteral("run %1 of 20 did not end").arg(run)));
-      QCOMPARE(wayland.program()->exitStatus(), QProcess::NormalExit);
-      QCOMPARE(wayland.program()->exitCode(), 0);
+      QVERIFY2(wayland.program()->waitForFinished(10000), qPrintable(at + "did not end"));
+      QCOMPARE(at + HowItEnded(*wayland.program()) + u'\n' + wayland.ProgramMessages().join(u'\n'),
+               at + QStringLiteral("status 0\n") + (copied ? kKeepsTheMarkup : QString()));
     }
   }
 };
