@@ -107,7 +107,11 @@ bool WaylandSession::WaitForDisplay(QProcess* compositor, const QString& name) {
   QProcessEnvironment& environment = user_.environment();
   const QDir runtime(environment.value(QStringLiteral("XDG_RUNTIME_DIR")));
   const bool made = WaitUntil(
-      [&] { return runtime.exists(name) || compositor->waitForFinished(50); }, kStartTimeoutMs, 0);
+      [&] {
+        return runtime.exists(name) || compositor->waitForFinished(50) ||
+               compositor->state() == QProcess::NotRunning;  // did not start at all
+      },
+      kStartTimeoutMs, 0);
   if (!made || !runtime.exists(name)) return false;
   environment.insert(QStringLiteral("WAYLAND_DISPLAY"), name);
   return true;
@@ -129,7 +133,8 @@ bool WaylandSession::StartSway() {
       [&] {
         display = runtime.entryList({QStringLiteral("wayland-?")}, QDir::System).value(0);
         ipc = runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System).value(0);
-        return (!display.isEmpty() && !ipc.isEmpty()) || sway->waitForFinished(50);
+        return (!display.isEmpty() && !ipc.isEmpty()) || sway->waitForFinished(50) ||
+               sway->state() == QProcess::NotRunning;
       },
       kStartTimeoutMs, 0);
   if (display.isEmpty() || ipc.isEmpty()) {

@@ -8,6 +8,8 @@
 //               "focused"}), or {} while it has none
 #include <wayland-client.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <list>
@@ -154,7 +156,8 @@ int main() {
       strokes, [&kwin](const auto& keys) { return Send(kwin, keys); },
       [&kwin](const std::string& command) -> std::string {
         if (command.rfind("window ", 0) == 0) {
-          return DescribeWindow(kwin, static_cast<std::uint32_t>(std::stoul(command.substr(7))));
+          return DescribeWindow(
+              kwin, static_cast<std::uint32_t>(std::strtoul(command.c_str() + 7, nullptr, 10)));
         }
         return "error unknown command: " + command;
       });
