@@ -111,26 +111,27 @@ class WaylandDesktopTest : public QObject {
     QCOMPARE(wayland.ProgramMessages().join(u'\n'), QString());
   }
 
-  // Qt 6.4's Wayland plugin can deadlock as it takes its display down: every
-  // run ends, at the close when nothing was copied and at another
-  // program's copy when the program kept the markup.
+  // Qt 6.4's Wayland plugin can deadlock as it takes its display down (see
+  // main): every run ends, at the close when nothing was copied and at
+  // another program's copy when the program kept the markup.
   void EveryRunEnds() {
     WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
+    const QByteArray markup = "<FONT COLOR=#0F0000>x</FONT>";
     for (int run = 1; run <= 20; ++run) {
       QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
       const bool copied = run % 2 == 0;
       if (copied) {
         QVERIFY(wayland.Type(QStringLiteral("x")));
         QVERIFY(PressGo(wayland));
-        QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")),
-                                  QByteArray("<FONT COLOR=#0F0000>x</FONT>"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
       }
       wayland.Close();
       const QString at = QStringLiteral("run %1 of 20: ").arg(run);
       if (copied) {
         QTRY_COMPARE_WITH_TIMEOUT(at + wayland.ProgramMessages().join(u'\n'), at + kKeepsTheMarkup,
                                   5000);
+        QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), markup);
         wayland.Copy(QStringLiteral("run %1").arg(run));
       }
       QVERIFY2(wayland.program()->waitForFinished(10000), qPrintable(at + "did not end"));
