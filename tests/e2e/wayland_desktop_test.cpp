@@ -27,6 +27,15 @@ QString HowItEnded(const QProcess& program) {
              : QStringLiteral("signal %1").arg(program.exitCode());
 }
 
+// The program's state and what it wrote, for the message of a failure.
+QString Describe(WaylandSession& wayland) {
+  const QString state = wayland.ProgramRunning()
+                            ? QStringLiteral("runs")
+                            : QStringLiteral("ended with ") + HowItEnded(*wayland.program());
+  return QStringLiteral("the program %1, having written: %2")
+      .arg(state, wayland.ProgramMessages().join(u'\n'));
+}
+
 QStringList Sorted(QStringList list) {
   list.sort();
   return list;
@@ -88,12 +97,18 @@ class WaylandDesktopTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
 
     wayland.Close();
-    QTRY_COMPARE_WITH_TIMEOUT(wayland.ProgramMessages().join(u'\n'), kKeepsTheMarkup, 5000);
-    QVERIFY2(wayland.ProgramRunning(), "the program ended at the close");
+    QTRY_VERIFY2_WITH_TIMEOUT(wayland.ProgramMessages().join(u'\n') == kKeepsTheMarkup,
+                              qPrintable(Describe(wayland)), 5000);
+    QVERIFY2(wayland.ProgramRunning(), qPrintable(Describe(wayland)));
     if (wayland.TellsAppId()) QVERIFY(wayland.Window().isEmpty());
-    for (const QString& type : kTypes) QCOMPARE(wayland.Paste(type), markup);
+    for (const QString& type : kTypes) {
+      const QByteArray pasted = wayland.Paste(type);
+      QVERIFY2(pasted == markup,
+               qPrintable(type + QStringLiteral(" read \"") + QString::fromUtf8(pasted) +
+                          QStringLiteral("\"; ") + Describe(wayland)));
+    }
     QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
-    QVERIFY2(wayland.ProgramRunning(), "the program ended while it served the clipboard");
+    QVERIFY2(wayland.ProgramRunning(), qPrintable(Describe(wayland)));
 
     wayland.Copy(QStringLiteral("something else"));
     QVERIFY2(wayland.program()->waitForFinished(5000), "another program's copy did not end it");
@@ -129,9 +144,10 @@ class WaylandDesktopTest : public QObject {
       wayland.Close();
       const QString at = QStringLiteral("run %1 of 20: ").arg(run);
       if (copied) {
-        QTRY_COMPARE_WITH_TIMEOUT(at + wayland.ProgramMessages().join(u'\n'), at + kKeepsTheMarkup,
-                                  5000);
-        QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), markup);
+        QTRY_VERIFY2_WITH_TIMEOUT(wayland.ProgramMessages().join(u'\n') == kKeepsTheMarkup,
+                                  qPrintable(at + Describe(wayland)), 5000);
+        QVERIFY2(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")) == markup,
+                 qPrintable(at + Describe(wayland)));
         wayland.Copy(QStringLiteral("run %1").arg(run));
       }
       QVERIFY2(wayland.program()->waitForFinished(10000), qPrintable(at + "did not end"));
