@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "clipboard_lifetime.h"
+#include "close_hides_window.h"
 #include "command_line.h"
 #include "display_check.h"
 #include "form1.h"
@@ -33,7 +34,8 @@ int main(int argc, char* argv[]) {
   // Closing the window ends the program only once the clipboard no longer
   // needs it.
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  QObject::connect(&app, &QGuiApplication::lastWindowClosed, &lifetime,
+  velunari::CloseHidesWindow close_hides(form);
+  QObject::connect(&close_hides, &velunari::CloseHidesWindow::Closed, &lifetime,
                    &velunari::ClipboardLifetime::WindowClosed);
   QObject::connect(&session_signals, &velunari::SessionSignals::HangUp, &app,
                    &QApplication::closeAllWindows);
