@@ -14,10 +14,12 @@ const QStringList kTypes{QStringLiteral("text/plain"), QStringLiteral("text/plai
 const QString kKeepsTheMarkup =
     QStringLiteral("velunari: the markup stays on the clipboard until something else is copied");
 
-// Tab goes through the heart box and both swatches to ＧＯ; Space presses it.
+// Tab goes through the heart box and both swatches to ＧＯ; Space presses it,
+// and the program copies.
 bool PressGo(WaylandSession& wayland) {
   return wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                       QStringLiteral("Tab"), QStringLiteral("space")});
+                       QStringLiteral("Tab"), QStringLiteral("space")}) &&
+         wayland.ProgramCopied();
 }
 
 // How the program ended, as a shell tells it.

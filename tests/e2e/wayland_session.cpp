@@ -43,22 +43,26 @@ bool IsProtocolLine(const QByteArray& line) {
   return protocol.match(QString::fromUtf8(line)).hasMatch();
 }
 
-// What a program's keyboard was told, from its protocol log.
-struct KeyboardLog {
+// What a program's protocol log shows of its keyboard and clipboard.
+struct ProtocolLog {
   bool entered = false;  // its window got the keyboard at some time
   bool focused = false;  // and has it still
   int keys = 0;          // keys pressed and released in its window
+  int copies = 0;        // times it took the clipboard
 };
 
-KeyboardLog ReadKeyboardLog(const QString& path) {
-  static const QRegularExpression event(
-      QStringLiteral(R"(^\[\s*\d+\.\d+\] wl_keyboard@\d+\.(enter|leave|key)\()"));
-  KeyboardLog log;
+ProtocolLog ReadProtocolLog(const QString& path) {
+  static const QRegularExpression message(
+      QStringLiteral(R"(^\[\s*\d+\.\d+\] (?:wl_keyboard@\d+\.(enter|leave|key)\(|)"
+                     R"( -> wl_data_device@\d+\.set_selection\(wl_data_source@))"));
+  ProtocolLog log;
   for (const QByteArray& line : ReadFile(path).split('\n')) {
-    const QRegularExpressionMatch match = event.match(QString::fromUtf8(line));
+    const QRegularExpressionMatch match = message.match(QString::fromUtf8(line));
     if (!match.hasMatch()) continue;
     const QString name = match.captured(1);
-    if (name == QLatin1String("key")) {
+    if (name.isEmpty()) {
+      ++log.copies;
+    } else if (name == QLatin1String("key")) {
       ++log.keys;
     } else {
       log.focused = name == QLatin1String("enter");
@@ -251,7 +255,8 @@ bool WaylandSession::StartProgram() {
   ++programs_started_;
   program_log_ = Log(QStringLiteral("velunari-%1").arg(programs_started_));
   // mutter cannot be asked about windows: the program's own protocol log
-  // tells when its window has the keyboard, and which keys reached it.
+  // tells when its window has the keyboard, which keys reached it and when
+  // it took the clipboard.
   QProcessEnvironment& environment = user_.environment();
   if (compositor_ == Compositor::kMutter) {
     environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
@@ -290,7 +295,7 @@ QJsonObject WaylandSession::Window() {
     case Compositor::kKwin:
       return QJsonDocument::fromJson(Ask(QStringLiteral("window %1").arg(pid))).object();
     case Compositor::kMutter: {
-      const KeyboardLog log = ReadKeyboardLog(program_log_);
+      const ProtocolLog log = ReadProtocolLog(program_log_);
       if (!log.entered) return {};
       return {{QStringLiteral("focused"), log.focused}};
     }
@@ -329,22 +334,31 @@ bool WaylandSession::Keys(const QStringList& keys) {
 }
 
 // On mutter, every wl-paste and wl-copy maps a window of its own and takes
-// the keyboard for a moment; mutter hands the keyboard back once it has
-// gone, and takes keys in asynchronously. So keys wait until the program
-// has the keyboard again, and the call returns once they reached it: a
-// wl-paste started earlier would take keys that were meant for the window.
+// the keyboard for a moment; mutter gives it back once that window has
+// gone. So keys wait until the program has the keyboard again, and the
+// call returns only once they reached it: a wl-paste started earlier would
+// take keys that were meant for the window.
 bool WaylandSession::SendKeys(const QString& command, bool reach_program) {
   const bool watched = compositor_ == Compositor::kMutter && program_ != nullptr;
-  if (watched &&
-      !WaitUntil([&] { return ReadKeyboardLog(program_log_).focused; }, kAnswerTimeoutMs)) {
+  if (!watched) return Ask(command).startsWith("ok ");
+  if (!WaitUntil([&] { return ReadProtocolLog(program_log_).focused; }, kAnswerTimeoutMs)) {
     return false;
   }
-  const int before = watched ? ReadKeyboardLog(program_log_).keys : 0;
+  const ProtocolLog before = ReadProtocolLog(program_log_);
+  copies_before_keys_ = before.copies;
   const QByteArray answer = Ask(command);
   if (!answer.startsWith("ok ")) return false;
-  if (!watched || !reach_program) return true;
+  if (!reach_program) return true;
   const int strokes = answer.mid(3).toInt();
-  return WaitUntil([&] { return ReadKeyboardLog(program_log_).keys >= before + strokes; },
+  return WaitUntil([&] { return ReadProtocolLog(program_log_).keys >= before.keys + strokes; },
+                   kAnswerTimeoutMs);
+}
+
+// And mutter refuses a copy from a program whose window lost the keyboard
+// meanwhile, to a wl-paste that came too early.
+bool WaylandSession::ProgramCopied() {
+  if (compositor_ != Compositor::kMutter) return true;
+  return WaitUntil([&] { return ReadProtocolLog(program_log_).copies > copies_before_keys_; },
                    kAnswerTimeoutMs);
 }
 

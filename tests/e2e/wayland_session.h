@@ -56,6 +56,13 @@ class WaylandSession {
   bool Type(const QString& text);
   bool Keys(const QStringList& keys);
 
+  // Waits until the program has taken the clipboard since keys were last
+  // sent; false when it did not. Needed before reading the clipboard on
+  // mutter, where a reader takes the keyboard and a copy the program makes
+  // meanwhile is refused; elsewhere true at once (the copy is read when it
+  // comes).
+  bool ProgramCopied();
+
   // The clipboard as another program reads it: the given type, or the list
   // of types offered.
   QByteArray Paste(const QString& type);
@@ -83,6 +90,7 @@ class WaylandSession {
   QProcess* input_client_ = nullptr;  // mutter's or kwin's, owned by user_
   std::unique_ptr<QProcess> program_;
   int programs_started_ = 0;
+  int copies_before_keys_ = 0;  // on mutter, as the program's log counts them
   QString program_log_;
 };
 
