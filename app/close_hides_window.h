@@ -10,11 +10,12 @@ namespace velunari {
 // platform window, and on Wayland that races with Qt's event thread, which
 // may at that moment be delivering a frame callback to it: a crash in
 // QWaylandWindow::handleFrameCallback, or "QMutex: destroying locked
-// mutex" and a libwayland assertion. A close just after a repaint is
-// enough (in a headless mutter, under load, about 1 such close in 150),
-// and the process now lives on after the close, serving the clipboard. A
-// hidden window keeps its platform window: every close of the window hides
-// it instead, and emits Closed.
+// mutex". A close just after a repaint is enough, and the process now
+// lives on after the close to serve the clipboard. A hidden window keeps
+// its platform window, so every close of the window hides it instead and
+// emits Closed. (In a headless mutter under load this took the failures
+// from 7 in 80 test runs of some 20 closes each to 6 in 240; what is left
+// is a libwayland assertion as the hide takes the surface down, inside Qt.)
 class CloseHidesWindow : public QObject {
   Q_OBJECT
 
