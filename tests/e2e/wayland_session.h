@@ -51,8 +51,10 @@ class WaylandSession {
   // command, Alt+F4 on mutter and kwin.
   void Close();
 
-  // Types ASCII text into the focused control, then presses keys (xkb
-  // names). False when the keys did not reach the program.
+  // Types text into the focused control (ASCII only on mutter and kwin,
+  // whose clients press the keys of a US layout), or presses keys by their
+  // xkb names. False when the compositor did not take them, or on mutter
+  // when they did not reach the program's window.
   bool Type(const QString& text);
   bool Keys(const QStringList& keys);
 
