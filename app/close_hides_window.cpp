@@ -1,9 +1,17 @@
 #include "close_hides_window.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace velunari {
+namespace {
+
+// Longer than a frame of any display, and than Qt's own wait for a frame.
+constexpr int kLastFrameMs = 120;
+
+}  // namespace
 
 CloseHidesWindow::CloseHidesWindow(QWidget& window) : window_(window) {
   window_.installEventFilter(this);
@@ -13,9 +21,25 @@ bool CloseHidesWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_ || event->type() != QEvent::Close) return false;
   // Refused, the close leaves the platform window to Qt alone.
   event->ignore();
-  window_.hide();
-  emit Closed();
+  if (closing_) return true;
+  closing_ = true;
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    Hide();
+    return true;
+  }
+  // On Wayland the surface goes only once the frame last drawn has been
+  // shown: nothing is drawn any more, and the compositor's answer to that
+  // frame has had time to come.
+  window_.setUpdatesEnabled(false);
+  QTimer::singleShot(kLastFrameMs, this, &CloseHidesWindow::Hide);
   return true;
+}
+
+void CloseHidesWindow::Hide() {
+  window_.hide();
+  window_.setUpdatesEnabled(true);
+  closing_ = false;
+  emit Closed();
 }
 
 }  // namespace velunari

@@ -7,15 +7,18 @@ class QWidget;
 namespace velunari {
 
 // WORKAROUND: when Qt 6.4 carries out a close, it destroys the window's
-// platform window, and on Wayland that races with Qt's event thread, which
-// may at that moment be delivering a frame callback to it: a crash in
-// QWaylandWindow::handleFrameCallback, or "QMutex: destroying locked
-// mutex". A close just after a repaint is enough, and the process now
-// lives on after the close to serve the clipboard. A hidden window keeps
-// its platform window, so every close of the window hides it instead and
-// emits Closed. (In a headless mutter under load this took the failures
-// from 7 in 80 test runs of some 20 closes each to 6 in 240; what is left
-// is a libwayland assertion as the hide takes the surface down, inside Qt.)
+// platform window, and on Wayland taking a surface down races with Qt's
+// event thread, which may at that moment be delivering the compositor's
+// answer to the last frame drawn (a frame callback): a crash in
+// QWaylandWindow::handleFrameCallback, "QMutex: destroying locked mutex",
+// or a libwayland assertion. A close just after a repaint is enough, and
+// the process now lives on after the close to serve the clipboard. So every
+// close of the window is refused and the window hidden instead, which keeps
+// its platform window; on Wayland only once it has drawn nothing for longer
+// than a frame, so that no answer is on its way. Then Closed is emitted.
+// (In a headless mutter under load: 7 failed test runs of some 20 closes
+// each in 80 with Qt's close, 6 in 240 with an immediate hide, 0 in 120
+// with the wait.)
 class CloseHidesWindow : public QObject {
   Q_OBJECT
 
@@ -29,7 +32,10 @@ class CloseHidesWindow : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Hide();
+
   QWidget& window_;
+  bool closing_ = false;
 };
 
 }  // namespace velunari

@@ -158,20 +158,6 @@ std::u16string_view GradientMarkupForm::Character(std::size_t position) const {
                                            static_cast<std::size_t>(ends_[position - 1]) - begin);
 }
 
-template <typename Each>
-void GradientMarkupForm::ForEachCharacter(std::size_t count, Each&& each) const {
-  const Ramp ramp(first_, last_, ends_.size());
-  std::array<char, kColorDigits> color{};
-  const std::u16string_view text(text_);
-  std::size_t begin = 0;
-  for (std::size_t i = 1; i <= std::min(count, ends_.size()); ++i) {
-    WriteMarkupColor(color.data(), ramp.At(i));
-    const auto end = static_cast<std::size_t>(ends_[i - 1]);
-    each(std::string_view(color.data(), color.size()), text.substr(begin, end - begin));
-    begin = end;
-  }
-}
-
 template <typename Unit, typename WriteText>
 void GradientMarkupForm::WriteForm(Unit* out, WriteText&& write_text,
                                    std::basic_string_view<Unit> heart) const {
@@ -259,13 +245,17 @@ void GradientMarkupForm::WriteShiftJis(char* out) const {
 
 std::u16string GradientMarkupForm::Head(
     std::size_t count, const std::function<std::u16string(std::u16string_view)>& character) const {
+  const TagPieces<char16_t>& tags = kTags<char16_t>;
+  const Ramp ramp(first_, last_, ends_.size());
+  std::array<char16_t, TagPieces<char16_t>::kOpenUnits> open{};
   std::u16string head;
-  ForEachCharacter(count, [&](std::string_view color, std::u16string_view text) {
-    head.append(kFontOpen.begin(), kFontOpen.end()).append(color.begin(), color.end());
-    head.append(kTagEnd.begin(), kTagEnd.end());
+  for (std::size_t i = 1; i <= std::min(count, ends_.size()); ++i) {
+    tags.Open(open.data(), ramp.At(i));
+    head.append(open.data(), open.size());
+    const std::u16string_view text = Character(i);
     head.append(character ? character(text) : std::u16string(text));
-    head.append(kFontClose.begin(), kFontClose.end());
-  });
+    head.append(tags.close.data(), tags.close.size());
+  }
   return head;
 }
 

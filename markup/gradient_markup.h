@@ -47,9 +47,6 @@ class GradientMarkupForm final : public MarkupSource {
   std::u16string heart() const;
 
  private:
-  // Calls each(colour digits, character) for the first `count` characters.
-  template <typename Each>
-  void ForEachCharacter(std::size_t count, Each&& each) const;
   // The whole markup in one encoding: units of the encoding, how it writes
   // a run of the text, and its heart character.
   template <typename Unit, typename WriteText>
