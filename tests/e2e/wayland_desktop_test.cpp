@@ -129,14 +129,22 @@ class WaylandDesktopTest : public QObject {
   }
 
   // Qt 6.4's Wayland plugin can deadlock as it takes its display down (see
-  // main): every run ends, at the close when nothing was copied and at
-  // another program's copy when the program kept the markup.
+  // main), under each of its names: every run ends, at the close when
+  // nothing was copied and at another program's copy when the program kept
+  // the markup.
+  void EveryRunEnds_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("wayland") << QStringLiteral("wayland");
+    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl");
+  }
+
   void EveryRunEnds() {
+    QFETCH(QString, platform);
     WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
     const QByteArray markup = "<FONT COLOR=#0F0000>x</FONT>";
     for (int run = 1; run <= 20; ++run) {
-      QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
+      QVERIFY2(wayland.StartProgram(platform), qPrintable(wayland.error()));
       const bool copied = run % 2 == 0;
       if (copied) {
         QVERIFY(wayland.Type(QStringLiteral("x")));

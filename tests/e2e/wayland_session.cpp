@@ -251,7 +251,7 @@ QByteArray WaylandSession::Sway(const QStringList& arguments) {
   return user_.Run(QStringList{QStringLiteral("swaymsg")} + arguments);
 }
 
-bool WaylandSession::StartProgram() {
+bool WaylandSession::StartProgram(const QString& platform) {
   ++programs_started_;
   program_log_ = Log(QStringLiteral("velunari-%1").arg(programs_started_));
   // mutter cannot be asked about windows: the program's own protocol log
@@ -261,6 +261,7 @@ bool WaylandSession::StartProgram() {
   if (compositor_ == Compositor::kMutter) {
     environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
   }
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
   program_ = user_.Launch(QStringLiteral(VELUNARI_BINARY), {}, program_log_);
   environment.remove(QStringLiteral("WAYLAND_DEBUG"));
   if (!WaitUntil([&] { return Window().value(QStringLiteral("focused")).toBool(); },

@@ -33,8 +33,9 @@ class WaylandSession {
   bool ok() const { return user_.ok(); }
   QString error() const { return user_.error(); }
 
-  // Starts the program and waits until its window has the keyboard.
-  bool StartProgram();
+  // Starts the program on one of Qt's Wayland platforms ("wayland",
+  // "wayland-egl") and waits until its window has the keyboard.
+  bool StartProgram(const QString& platform = QStringLiteral("wayland"));
   QProcess* program() const { return program_.get(); }
   // Whether the program's process is still there (it may have ended
   // unnoticed: nothing here runs an event loop).
