@@ -6,7 +6,9 @@ set -euo pipefail
 
 for number in $(seq 90 199); do
   [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ] && continue
-  Xvfb ":${number}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: the server would otherwise reset whenever its last client
+  # leaves, turning away a client that connects meanwhile.
+  Xvfb ":${number}" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   server=$!
   for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X${number}" ] && { echo ":${number} ${server}"; exit 0; }

@@ -53,8 +53,10 @@ class Session:
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 self.env[name] = os.environ[name]
+        # -noreset: a server that resets as its last client leaves turns away
+        # whoever connects meanwhile.
         server = self.start(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], stdout=subprocess.PIPE)
+                             "-nolisten", "tcp", "-noreset"], stdout=subprocess.PIPE)
         self.env["DISPLAY"] = ":" + server.stdout.readline().decode().strip()
         if self.env["DISPLAY"] == ":":
             raise AssertionError("Xvfb did not start")

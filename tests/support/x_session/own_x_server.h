@@ -25,7 +25,7 @@ inline int WithOwnXServer(const std::function<int()>& run) {
     // Whatever happens to the test, the server does not outlive it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(pipe_ends[0]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", nullptr);
     _exit(127);
   }
   close(pipe_ends[1]);

@@ -15,6 +15,23 @@ namespace {
 
 // Generous: under a full parallel test run a start can take seconds.
 constexpr int kStartTimeoutMs = 30000;
+// What a program that showed no window is doing, for the failure message:
+// still starting, or ended, and how.
+QString HowItStands(QProcess& process) {
+  // Without an event loop QProcess has read nothing yet: waiting reads its
+  // pipes and reaps it if it has ended.
+  process.waitForFinished(1000);
+  QString state;
+  if (process.state() != QProcess::NotRunning) {
+    state = QStringLiteral("still running after %1 s").arg(kStartTimeoutMs / 1000);
+  } else if (process.exitStatus() == QProcess::CrashExit) {
+    state = QStringLiteral("ended by a signal");
+  } else {
+    state = QStringLiteral("ended with status %1").arg(process.exitCode());
+  }
+  return state + QStringLiteral("; stderr: ") +
+         QString::fromLocal8Bit(process.readAllStandardError());
+}
 }  // namespace
 
 XSession::XSession(bool start_velunari) {
@@ -63,11 +80,13 @@ std::unique_ptr<QProcess> XSession::Launch(const QString& program, const QString
 
 bool XSession::StartServer() {
   // -displayfd picks a free display and writes its number once the server
-  // accepts connections.
+  // accepts connections. -noreset: by default the server resets each time
+  // its last client leaves, and a client connecting meanwhile (the program
+  // starting while xdotool looks for its window) is turned away.
   server_ = Launch(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                     QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
+                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
   QByteArray number;
   const bool ready = WaitUntil(
       [&] {
@@ -88,7 +107,7 @@ bool XSession::StartProgram(const QString& program, const QStringList& arguments
                             const QString& title) {
   program_ = Launch(program, arguments);
   if (!WaitForWindows(title, 1, kStartTimeoutMs)) {
-    error_ = program + QStringLiteral(": no window appeared: ") + program_->readAllStandardError();
+    error_ = program + QStringLiteral(": no window appeared: ") + HowItStands(*program_);
     return false;
   }
   main_window_ = VisibleWindows(title).value(0);
