@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <optional>
 #include <vector>
 
 #include "wait_until.h"
@@ -90,6 +91,20 @@ qint64 Wakeups(qint64 pid) {
     }
   }
   return wakeups;
+}
+
+// The wakeups once the process has settled: it may still be finishing the
+// last request it served (each block in poll counts one). Nothing when it
+// never settles.
+std::optional<qint64> SettledWakeups(qint64 pid) {
+  qint64 last = Wakeups(pid);
+  for (int round = 0; round < 20; ++round) {
+    QTest::qWait(300);
+    const qint64 now = Wakeups(pid);
+    if (now == last) return now;
+    last = now;
+  }
+  return std::nullopt;
 }
 
 // The program in a terminal of its own (a pseudo-terminal whose session it
@@ -181,9 +196,10 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QCOMPARE(x.Clipboard(), Gradient(kText));
     QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), kShiftJis);
     // Waiting, it is woken by nothing but requests: no polling.
-    const qint64 wakeups = Wakeups(x.program_pid());
+    const std::optional<qint64> wakeups = SettledWakeups(x.program_pid());
+    QVERIFY2(wakeups, "the waiting program never stays asleep for 300 ms");
     QTest::qWait(2000);
-    QCOMPARE(Wakeups(x.program_pid()), wakeups);
+    QCOMPARE(Wakeups(x.program_pid()), *wakeups);
 
     // Another hang-up changes nothing.
     QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), SIGHUP), 0);
