@@ -187,11 +187,7 @@ std::size_t Size(std::u16string_view text) {
   return measure.size;
 }
 
-char* Write(std::u16string_view text, char* out) {
-  Writing write{out};
-  Encoder::ForThisThread().Encode(text, write);
-  return write.out;
-}
+char* Write(std::u16string_view text, char* out) { return Writer().Write(text, out); }
 
 Writer::Writer() : encoder_(Encoder::ForThisThread()) {}
 

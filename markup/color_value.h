@@ -30,9 +30,22 @@ std::u16string HexPair(int channel);
 // The six digits that follow "#" in the markup: red, green, blue.
 std::u16string MarkupColor(int red, int green, int blue);
 
+// HexPair written straight into a buffer of UTF-16 units or of bytes;
+// returns the end of the two digits.
+template <typename Unit>
+constexpr Unit* WriteHexPair(Unit* out, int channel) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  const unsigned low_byte = static_cast<unsigned>(channel) & 0xFFu;
+  *out++ = static_cast<Unit>(kDigits[low_byte >> 4]);
+  *out++ = static_cast<Unit>(kDigits[low_byte & 0xFu]);
+  return out;
+}
+
 // MarkupColor written straight into a buffer; returns the end of the six
-// digits. Long markup is built in place with it.
-char16_t* WriteMarkupColor(char16_t* out, const ChannelSet& channels);
-char* WriteMarkupColor(char* out, const ChannelSet& channels);
+// digits. Long markup writes one for every character, so it is inline.
+template <typename Unit>
+constexpr Unit* WriteMarkupColor(Unit* out, const ChannelSet& channels) {
+  return WriteHexPair(WriteHexPair(WriteHexPair(out, channels.red), channels.green), channels.blue);
+}
 
 }  // namespace velunari

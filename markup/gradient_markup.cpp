@@ -39,28 +39,16 @@ struct TagPieces {
   static constexpr std::size_t kOpenUnits = kFontOpen.size() + kColorDigits + kTagEnd.size();
   std::array<Unit, kOpenUnits> open{};
   std::array<Unit, kFontClose.size()> close{};
-  std::array<Unit, 512> hex_pairs{};  // the two digits of each byte value
 
   constexpr TagPieces() {
     Put(Put(open.data(), kFontOpen) + kColorDigits, kTagEnd);
     Put(close.data(), kFontClose);
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    for (std::size_t value = 0; value < 256; ++value) {
-      hex_pairs[2 * value] = static_cast<Unit>(kDigits[value >> 4]);
-      hex_pairs[2 * value + 1] = static_cast<Unit>(kDigits[value & 0xF]);
-    }
   }
 
-  // The opening tag in the channels' colour (red, green, blue digits).
+  // The opening tag in the channels' colour.
   Unit* Open(Unit* out, const ChannelSet& channels) const {
     std::copy(open.begin(), open.end(), out);
-    Unit* digits = out + kFontOpen.size();
-    for (const int channel : {channels.red, channels.green, channels.blue}) {
-      const std::size_t at = 2 * (static_cast<unsigned>(channel) & 0xFFu);
-      digits[0] = hex_pairs[at];
-      digits[1] = hex_pairs[at + 1];
-      digits += 2;
-    }
+    WriteMarkupColor(out + kFontOpen.size(), channels);
     return out + open.size();
   }
   Unit* Close(Unit* out) const { return std::copy(close.begin(), close.end(), out); }
@@ -68,6 +56,21 @@ struct TagPieces {
 
 template <typename Unit>
 constexpr TagPieces<Unit> kTags{};
+
+// The closing heart: its colour digits (none when the text has no
+// characters), then the heart's character in the form's units.
+constexpr std::size_t HeartTagSize(std::size_t color_digits, std::size_t heart_units) {
+  return kHeartOpen.size() + color_digits + kTagEnd.size() + heart_units + kFontClose.size();
+}
+
+template <typename Unit, typename Color, typename Heart>
+Unit* PutHeartTag(Unit* out, const Color& color, const Heart& heart) {
+  out = Put(out, kHeartOpen);
+  out = Put(out, color);
+  out = Put(out, kTagEnd);
+  out = Put(out, heart);
+  return Put(out, kFontClose);
+}
 
 // One channel's way from its start to its end value over n characters. The
 // operations run in this order, each rounded to double: difference / n, then
@@ -122,14 +125,8 @@ class Ramp {
 }  // namespace
 
 std::u16string HeartTag(std::u16string_view color_text) {
-  std::u16string tag(kHeartOpen.size() + color_text.size() + kTagEnd.size() + kHeartUtf16.size() +
-                         kFontClose.size(),
-                     u'\0');
-  char16_t* out = Put(tag.data(), kHeartOpen);
-  out = Put(out, color_text);
-  out = Put(out, kTagEnd);
-  out = Put(out, kHeartUtf16);
-  Put(out, kFontClose);
+  std::u16string tag(HeartTagSize(color_text.size(), kHeartUtf16.size()), u'\0');
+  PutHeartTag(tag.data(), color_text, kHeartUtf16);
   return tag;
 }
 
@@ -145,11 +142,17 @@ GradientMarkupForm::GradientMarkupForm(std::u16string text, ColorValue start, Co
 
 std::size_t GradientMarkupForm::TagsSize() const {
   const std::size_t n = ends_.size();
-  std::size_t size = n * kTagUnits;
-  if (heart_wanted_) {
-    size += kHeartOpen.size() + (n == 0 ? 0 : kColorDigits) + kTagEnd.size() + kFontClose.size();
-  }
-  return size;
+  return n * kTagUnits + (heart_wanted_ ? HeartTagSize(n == 0 ? 0 : kColorDigits, 0) : 0);
+}
+
+// The heart takes the last character's colour: the end colour, or the start
+// colour when there is only one character, or none at all.
+std::string GradientMarkupForm::HeartColor() const {
+  const std::size_t n = ends_.size();
+  if (n == 0) return {};
+  std::string digits(kColorDigits, '0');
+  WriteMarkupColor(digits.data(), n == 1 ? first_ : last_);
+  return digits;
 }
 
 std::u16string_view GradientMarkupForm::Character(std::size_t position) const {
@@ -172,17 +175,7 @@ void GradientMarkupForm::WriteForm(Unit* out, WriteText&& write_text,
     out = tags.Close(out);
     begin = end;
   }
-  if (!heart_wanted_) return;
-  // The heart takes the last character's colour: the end colour, or the
-  // start colour when there is only one character, or none at all.
-  const std::size_t n = ends_.size();
-  std::array<char, kColorDigits> color{};
-  WriteMarkupColor(color.data(), n == 1 ? first_ : last_);
-  out = Put(out, kHeartOpen);
-  out = Put(out, std::string_view(color.data(), n == 0 ? 0 : color.size()));
-  out = Put(out, kTagEnd);
-  out = Put(out, heart);
-  Put(out, kFontClose);
+  if (heart_wanted_) PutHeartTag(out, HeartColor(), heart);
 }
 
 void GradientMarkupForm::WriteUtf16(char16_t* out) const {
@@ -261,11 +254,8 @@ std::u16string GradientMarkupForm::Head(
 
 std::u16string GradientMarkupForm::heart() const {
   if (!heart_wanted_) return {};
-  const std::size_t n = ends_.size();
-  return HeartTag(n == 0 ? std::u16string() : [&] {
-    const ChannelSet& channels = n == 1 ? first_ : last_;
-    return MarkupColor(channels.red, channels.green, channels.blue);
-  }());
+  const std::string color = HeartColor();
+  return HeartTag(std::u16string(color.begin(), color.end()));
 }
 
 std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,

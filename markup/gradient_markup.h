@@ -53,6 +53,8 @@ class GradientMarkupForm final : public MarkupSource {
   void WriteForm(Unit* out, WriteText&& write_text, std::basic_string_view<Unit> heart) const;
   // The size of everything but the text itself: the tags, the heart's tag.
   std::size_t TagsSize() const;
+  // The heart's six colour digits, or none when the text has no characters.
+  std::string HeartColor() const;
 
   std::u16string text_;
   ChannelSet first_;
