@@ -4,6 +4,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "go_preview.h"
+
 namespace velunari {
 
 MarkupMimeData::MarkupMimeData(std::shared_ptr<const MarkupSource> markup)
@@ -29,13 +31,8 @@ std::optional<QByteArray> MarkupMimeData::Form(const QString& format) const {
 }
 
 std::size_t MarkupMimeData::LargestFormBytes() const {
-  std::size_t shift_jis = 0;
-  try {
-    shift_jis = markup_->ShiftJisSize();
-  } catch (const std::runtime_error&) {
-    // without a converter there is no such form
-  }
-  return std::max({markup_->Utf16Size(), markup_->Utf8Size(), shift_jis});
+  const MarkupLengths lengths = LengthsOf(*markup_);
+  return std::max({lengths.units, lengths.utf8_bytes, lengths.shift_jis_bytes});
 }
 
 // Called by Qt's platform code, where no exception may pass: a form that

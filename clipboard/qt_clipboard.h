@@ -18,8 +18,6 @@ class SelectionRequestGuard;
 // share one copy.
 class QtClipboard : public Clipboard {
  public:
-  static constexpr const char* kShiftJisFormat = "text/plain;charset=Shift_JIS";
-
   QtClipboard();
   ~QtClipboard() override;
 

@@ -100,9 +100,11 @@ void SelectionRequestGuard::ServeMultiple(const xcb_selection_request_event_t& r
   }
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
   std::vector<xcb_atom_t> pairs(atoms, atoms + list->value_len);
+  const std::vector<unsigned> offered = Targets(markup.formats());
   bool any_failed = false;
   for (std::size_t i = 0; i < pairs.size(); i += 2) {
-    if (pairs[i + 1] == XCB_NONE || !Convert(markup, pairs[i], request.requestor, pairs[i + 1])) {
+    if (pairs[i + 1] == XCB_NONE ||
+        !Convert(markup, offered, pairs[i], request.requestor, pairs[i + 1])) {
       pairs[i + 1] = XCB_NONE;
       any_failed = true;
     }
@@ -116,9 +118,9 @@ void SelectionRequestGuard::ServeMultiple(const xcb_selection_request_event_t& r
   x11::Notify(connection_, request, request.property);
 }
 
-bool SelectionRequestGuard::Convert(const MarkupMimeData& markup, unsigned target,
+bool SelectionRequestGuard::Convert(const MarkupMimeData& markup,
+                                    const std::vector<unsigned>& offered, unsigned target,
                                     unsigned requestor, unsigned property) {
-  const std::vector<unsigned> offered = Targets(markup.formats());
   if (target == Atom(kTargets)) {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(offered.size()), offered.data());

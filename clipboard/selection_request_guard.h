@@ -46,10 +46,10 @@ class SelectionRequestGuard : public QAbstractNativeEventFilter {
   bool AnswerClipboard(const xcb_selection_request_event_t& request, const MarkupMimeData& markup);
   bool AnswerPrimary(const xcb_selection_request_event_t& request);
   void ServeMultiple(const xcb_selection_request_event_t& request, const MarkupMimeData& markup);
-  // Writes one target of the markup into the requestor's property; false
-  // when it cannot.
-  bool Convert(const MarkupMimeData& markup, unsigned target, unsigned requestor,
-               unsigned property);
+  // Writes one target of the markup, among the offered ones, into the
+  // requestor's property; false when it cannot.
+  bool Convert(const MarkupMimeData& markup, const std::vector<unsigned>& offered, unsigned target,
+               unsigned requestor, unsigned property);
   // The targets offered for these formats, in the order Qt lists them.
   std::vector<unsigned> Targets(const QStringList& formats);
   // The format whose bytes a target carries ("text/plain" for the plain text

@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "markup_mime_data.h"
 #include "plain_markup.h"
 #include "qt_clipboard.h"
 #include "qt_text.h"
@@ -38,9 +39,9 @@ class ClipboardFormsTest : public QObject {
     // The list of forms is what a platform offers to other programs.
     QCOMPARE(data->formats(),
              (QStringList{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
-                          QString::fromLatin1(QtClipboard::kShiftJisFormat)}));
+                          MarkupMimeData::kShiftJisText}));
     QCOMPARE(data->text(), markup);
-    QCOMPARE(data->data(QtClipboard::kShiftJisFormat), shift_jis);
+    QCOMPARE(data->data(MarkupMimeData::kShiftJisText), shift_jis);
     QVERIFY(!data->hasHtml());  // everything held before is gone
   }
 };

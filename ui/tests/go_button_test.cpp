@@ -4,6 +4,7 @@
 #include <QStyleHints>
 #include <new>
 
+#include "markup_mime_data.h"
 #include "window_fixture.h"
 
 namespace velunari {
@@ -114,7 +115,7 @@ class GoButtonTest : public QObject {
     QVERIFY(markup.startsWith(QStringLiteral("<FONT COLOR=#0F0000>あ</FONT>")));
     QVERIFY(markup.endsWith(QStringLiteral("<FONT COLOR=#0F0000>ん</FONT>")));
     const QByteArray shift_jis =
-        QGuiApplication::clipboard()->mimeData()->data(QtClipboard::kShiftJisFormat);
+        QGuiApplication::clipboard()->mimeData()->data(MarkupMimeData::kShiftJisText);
     QCOMPARE(shift_jis.size(), 29 * kCharacters);
     QVERIFY(shift_jis.endsWith("<FONT COLOR=#0F0000>\x82\xF1</FONT>"));
     QCOMPARE(window.Text1()->text(), QString());

@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "go_preview_tooltip.h"
+#include "markup_mime_data.h"
 #include "window_fixture.h"
 
 namespace velunari {
@@ -119,7 +120,7 @@ class GoPreviewTest : public QObject {
     QCOMPARE(shown, ColouredCharacters(markup).mid(0, kPreviewCharacters));
     QCOMPARE(HeartColour(preview), HeartColour(markup));
     QVERIFY(preview.contains(Lengths(markup, copied->data(QStringLiteral("text/plain")),
-                                     copied->data(QtClipboard::kShiftJisFormat))));
+                                     copied->data(MarkupMimeData::kShiftJisText))));
   }
 
   // One character can be any length; the preview draws only the start of
@@ -178,7 +179,7 @@ class GoPreviewTest : public QObject {
     window.Click(window.Command1());
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(preview.contains(Lengths(ClipboardText(), copied->data(QStringLiteral("text/plain")),
-                                     copied->data(QtClipboard::kShiftJisFormat))));
+                                     copied->data(MarkupMimeData::kShiftJisText))));
   }
 
   void LinkPictureAndMissingSeparator() {
@@ -198,7 +199,7 @@ class GoPreviewTest : public QObject {
     window.Click(window.Command1());
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(preview.contains(Lengths(ClipboardText(), copied->data(QStringLiteral("text/plain")),
-                                     copied->data(QtClipboard::kShiftJisFormat))));
+                                     copied->data(MarkupMimeData::kShiftJisText))));
 
     window.Type(QStringLiteral("http://example.jp/"));
     QCOMPARE(Preview(window), Form1::kNoLinkSeparatorMessage);
