@@ -47,7 +47,9 @@ symbols=$(readelf --dyn-syms -W "$program")
 grep -q __stack_chk_fail <<<"$symbols" || { echo "the program has no stack protector"; exit 1; }
 grep -q '__[a-z]*_chk@' <<<"$symbols" || { echo "the program uses no fortified function"; exit 1; }
 
-report=$(lintian --info --display-info --pedantic "$deb" 2>&1)
+# lintian's own status fails on errors only; its tags are judged below, and
+# shown whatever they are.
+report=$(lintian --info --display-info --pedantic "$deb" 2>&1 || true)
 echo "$report"
 if grep -E '^[EWI]: ' <<<"$report"; then
   echo "lintian: errors, warnings or info tags above"

@@ -28,6 +28,7 @@ warnings=$(man --warnings -P cat velunari 2>&1 >/dev/null)
 grep -qE '^ +velunari +- put a line of text' <<<"$manual" ||
   { echo "man velunari shows:"; echo "$manual"; exit 1; }
 [ -z "$warnings" ] || { echo "groff finds fault with the manual page: $warnings"; exit 1; }
-grep -q '^License: Expat$' "$share/doc/velunari/copyright"
+grep -q '^License: Expat$' "$share/doc/velunari/copyright" ||
+  { echo "the copyright file names no Expat licence"; exit 1; }
 zcat "$share/doc/velunari/changelog.gz" | dpkg-parsechangelog -l - -S Version >/dev/null
 echo "install layout: program, desktop entry, metainfo, icons, manual page, copyright and changelog"

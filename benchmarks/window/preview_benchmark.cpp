@@ -31,13 +31,6 @@ struct Case {
   bool picture = false;
 };
 
-QString Repeated(const QString& piece, int times) {
-  QString text;
-  text.reserve(piece.size() * times);
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
 std::vector<Case> Cases() {
   QString mixed;
   for (int i = 0; i < 1000000; ++i) {
@@ -50,12 +43,12 @@ std::vector<Case> Cases() {
       {"one character: a + 1,000,000 combining marks",
        QStringLiteral("a") + QString(1000000, acute)},
       {"one character: an emoji joined by zero-width joiners, 100,001 units",
-       QStringLiteral("👨") + Repeated(QStringLiteral("\u200D👩"), 33333)},
+       QStringLiteral("👨") + QStringLiteral("\u200D👩").repeated(33333)},
       {"one character: a kanji + 50,000 variation selectors, 100,001 units",
-       QStringLiteral("葛") + Repeated(QStringLiteral("\U000E0100"), 50000)},
+       QStringLiteral("葛") + QStringLiteral("\U000E0100").repeated(50000)},
       {"one character: 100,000 Hangul leading jamo", QString(100000, QChar(0x1100))},
       {"31,250 characters of 32 units (a + 31 combining marks)",
-       Repeated(QStringLiteral("a") + QString(31, acute), 31250)},
+       (QStringLiteral("a") + QString(31, acute)).repeated(31250)},
       {"link: 1,000,000-unit address, 1,000,000-unit label",
        QStringLiteral("http://") + QString(1000000, u'a') + QStringLiteral("/m") +
            QString(1000000, QChar(u'字'))},

@@ -296,7 +296,7 @@ void ReportGoOnLongText() {
       peak_multiple, kCopies, served ? "served" : "not served", peak_unread, kUnread);
 
   // The window closes; the process stays to serve the markup.
-  x.Run({QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("close"), x.main_window()});
+  x.CloseMainWindow();
   x.WaitForWindows(QStringLiteral("^Velunari$"), 0);
   QThread::msleep(500);
   const double resident_closed = StatusMiB(x.program_pid(), "VmRSS");

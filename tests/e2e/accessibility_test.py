@@ -153,6 +153,18 @@ def do_action(accessible, action_name):
     action.doAction(names.index(action_name))
 
 
+def pick_in_open_chooser(colour):
+    """Types colour ("#rrggbb") into the colour chooser once X shows it, and
+    presses OK, as a person with the keyboard would."""
+    dialog = wait_until(lambda: SESSION.run(["xdotool", "search", "--onlyvisible",
+                                             "--name", "^色を選択$"]).split(),
+                        "the colour chooser to be shown")[0]
+    SESSION.run(["xdotool", "mousemove", "--window", dialog.decode(), "20", "20"])
+    SESSION.run(["xdotool", "key", "--clearmodifiers", "alt+h"])
+    SESSION.run(["xdotool", "type", "--delay", "20", colour])
+    SESSION.run(["xdotool", "key", "--clearmodifiers", "Return"])
+
+
 class AccessibilityTest(unittest.TestCase):
     """One session for all: the tests run in the order of their numbers."""
 
@@ -179,13 +191,7 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(control("開始色").description, "既定の色（#0F0000）")
         self.assertEqual(control("終了色").description, "既定の色（#0F0000）")
         do_action(control("開始色"), "Press")
-        dialog = wait_until(lambda: SESSION.run(["xdotool", "search", "--onlyvisible",
-                                                 "--name", "^色を選択$"]).split(),
-                            "the colour chooser to open")[0]
-        SESSION.run(["xdotool", "mousemove", "--window", dialog.decode(), "20", "20"])
-        SESSION.run(["xdotool", "key", "--clearmodifiers", "alt+h"])
-        SESSION.run(["xdotool", "type", "--delay", "20", "#ff0000"])
-        SESSION.run(["xdotool", "key", "--clearmodifiers", "Return"])
+        pick_in_open_chooser("#ff0000")
         wait_until(lambda: control("開始色").description == "#FF0000",
                    "the start swatch to tell #FF0000")
         self.assertEqual(control("終了色").description, "既定の色（#0F0000）")
@@ -200,12 +206,7 @@ class AccessibilityTest(unittest.TestCase):
         # Asked after the presses have run in the program.
         self.assertEqual(control("開始色").description, "#FF0000")
         self.assertEqual(len(choosers()), 1, "one colour chooser, not one for each press")
-        dialog = SESSION.run(["xdotool", "search", "--onlyvisible", "--name",
-                              "^色を選択$"]).split()
-        SESSION.run(["xdotool", "mousemove", "--window", dialog[0].decode(), "20", "20"])
-        SESSION.run(["xdotool", "key", "--clearmodifiers", "alt+h"])
-        SESSION.run(["xdotool", "type", "--delay", "20", "#0000ff"])
-        SESSION.run(["xdotool", "key", "--clearmodifiers", "Return"])
+        pick_in_open_chooser("#0000ff")
         wait_until(lambda: control("終了色").description == "#0000FF",
                    "the end swatch to tell #0000FF")
         self.assertEqual(choosers(), [])

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "initial_gradient.h"
 #include "input_method_session.h"
 
 namespace velunari::e2e {
@@ -12,22 +13,6 @@ constexpr InputMethod kMethod = VELUNARI_INPUT_METHOD;
 
 // The text box's inside, where committed and unconfirmed text is drawn.
 constexpr QRect kTextBoxInside{11, 11, 307, 19};
-
-// The markup of characters (given in one of the clipboard's encodings) in
-// the swatches' initial colour.
-QByteArray Gradient(const QList<QByteArray>& characters) {
-  QByteArray markup;
-  for (const QByteArray& character : characters) {
-    markup += "<FONT COLOR=#0F0000>" + character + "</FONT>";
-  }
-  return markup;
-}
-
-QByteArray Gradient(const QString& text) {
-  QList<QByteArray> characters;
-  for (const QChar character : text) characters << QString(character).toUtf8();
-  return Gradient(characters);
-}
 
 // How wide the text drawn in the box is, the cursor aside. A conversion
 // that is not confirmed yet is drawn highlighted, so anything darker than

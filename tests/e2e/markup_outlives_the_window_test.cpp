@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "initial_gradient.h"
 #include "wait_until.h"
 #include "x_session.h"
 
@@ -21,18 +22,8 @@ const QString kTitle = QStringLiteral("^Velunari$");
 const QByteArray kWaiting =
     "velunari: the markup stays on the clipboard until something else is copied\n";
 
-// The markup of a text with the swatches untouched.
-QByteArray Gradient(const QString& text) {
-  QByteArray markup;
-  for (const QChar unit : text) {
-    markup += "<FONT COLOR=#0F0000>" + QString(unit).toUtf8() + "</FONT>";
-  }
-  return markup;
-}
-
 const QString kText = QStringLiteral("残る");
-const QByteArray kShiftJis =
-    "<FONT COLOR=#0F0000>\x8E\x63</FONT><FONT COLOR=#0F0000>\x82\xE9</FONT>";
+const QByteArray kShiftJis = Gradient({"\x8E\x63", "\x82\xE9"});
 
 // Types text into the window (by paste), presses ＧＯ and waits until the
 // clipboard holds its markup.
@@ -42,15 +33,10 @@ bool Copy(XSession& x, const QString& text) {
   return WaitUntil([&] { return x.Clipboard() == Gradient(text); }, 10000);
 }
 
-// Closes the main window as its close box does.
-void CloseWindow(XSession& x) {
-  x.Run({QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("close"), x.main_window()});
-}
-
 // Closes the window by its close box (0), or sends the program a signal.
 void CloseBy(XSession& x, int close_by) {
   if (close_by == 0) {
-    CloseWindow(x);
+    x.CloseMainWindow();
   } else {
     ::kill(static_cast<pid_t>(x.program_pid()), close_by);
   }
@@ -262,7 +248,7 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
     const QString text(characters, u'a');
     QVERIFY(Copy(x, text));
-    CloseWindow(x);
+    x.CloseMainWindow();
     QCOMPARE(x.program()->waitForFinished(handed_over ? 20000 : 1000), handed_over);
     if (!handed_over) QVERIFY(SaysItWaits(*x.program()));
     QCOMPARE(x.Clipboard(), Gradient(text));
@@ -279,7 +265,7 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY(manager != nullptr);
     QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
-    CloseWindow(x);
+    x.CloseMainWindow();
     QVERIFY(x.program()->waitForFinished(10000));
     QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
     QCOMPARE(x.program()->exitCode(), 0);
@@ -327,7 +313,7 @@ class MarkupOutlivesTheWindowTest : public QObject {
   void NothingCopiedTheCloseEndsTheProgram() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    CloseWindow(x);
+    x.CloseMainWindow();
     QVERIFY(x.program()->waitForFinished(5000));
     QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
     QCOMPARE(x.program()->exitCode(), 0);
@@ -347,7 +333,7 @@ class MarkupOutlivesTheWindowTest : public QObject {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
-    CloseWindow(x);
+    x.CloseMainWindow();
     QVERIFY(SaysItWaits(*x.program()));
     const auto pid = static_cast<pid_t>(x.program_pid());
     std::unique_ptr<QProcess> first = x.TakeProgram();

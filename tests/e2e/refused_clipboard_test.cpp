@@ -7,9 +7,6 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QThread>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "own_x_server.h"
 #include "plain_markup.h"

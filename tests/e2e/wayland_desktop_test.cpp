@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "how_it_ended.h"
 #include "wayland_session.h"
 
 namespace velunari::e2e {
@@ -20,13 +21,6 @@ bool PressGo(WaylandSession& wayland) {
   return wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
                        QStringLiteral("Tab"), QStringLiteral("space")}) &&
          wayland.ProgramCopied();
-}
-
-// How the program ended, as a shell tells it.
-QString HowItEnded(const QProcess& program) {
-  return program.exitStatus() == QProcess::NormalExit
-             ? QStringLiteral("status %1").arg(program.exitCode())
-             : QStringLiteral("signal %1").arg(program.exitCode());
 }
 
 // The program's state and what it wrote, for the message of a failure.

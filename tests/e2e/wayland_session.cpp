@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include "how_it_ended.h"
+
 namespace velunari::e2e {
 namespace {
 
@@ -266,7 +268,10 @@ bool WaylandSession::StartProgram(const QString& platform) {
   environment.remove(QStringLiteral("WAYLAND_DEBUG"));
   if (!WaitUntil([&] { return Window().value(QStringLiteral("focused")).toBool(); },
                  kStartTimeoutMs)) {
-    user_.Fail(QStringLiteral("no focused window of the program appeared: ") +
+    const QString state = ProgramRunning()
+                              ? QStringLiteral("it still runs")
+                              : QStringLiteral("it ended with ") + HowItEnded(*program_);
+    user_.Fail(QStringLiteral("no focused window of the program appeared (%1): ").arg(state) +
                ProgramMessages().join(u'\n'));
     return false;
   }

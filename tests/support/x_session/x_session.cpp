@@ -8,6 +8,7 @@
 #include <QThread>
 #include <functional>
 
+#include "how_it_ended.h"
 #include "wait_until.h"
 
 namespace velunari::e2e {
@@ -21,14 +22,9 @@ QString HowItStands(QProcess& process) {
   // Without an event loop QProcess has read nothing yet: waiting reads its
   // pipes and reaps it if it has ended.
   process.waitForFinished(1000);
-  QString state;
-  if (process.state() != QProcess::NotRunning) {
-    state = QStringLiteral("still running after %1 s").arg(kStartTimeoutMs / 1000);
-  } else if (process.exitStatus() == QProcess::CrashExit) {
-    state = QStringLiteral("ended by a signal");
-  } else {
-    state = QStringLiteral("ended with status %1").arg(process.exitCode());
-  }
+  const QString state = process.state() != QProcess::NotRunning
+                            ? QStringLiteral("still running after %1 s").arg(kStartTimeoutMs / 1000)
+                            : QStringLiteral("ended with ") + HowItEnded(process);
   return state + QStringLiteral("; stderr: ") +
          QString::fromLocal8Bit(process.readAllStandardError());
 }
@@ -106,11 +102,10 @@ bool XSession::StartServer() {
 bool XSession::StartProgram(const QString& program, const QStringList& arguments,
                             const QString& title) {
   program_ = Launch(program, arguments);
-  if (!WaitForWindows(title, 1, kStartTimeoutMs)) {
+  if (!AdoptWindow(title)) {
     error_ = program + QStringLiteral(": no window appeared: ") + HowItStands(*program_);
     return false;
   }
-  main_window_ = VisibleWindows(title).value(0);
   return true;
 }
 
@@ -135,6 +130,10 @@ QStringList XSession::VisibleWindows(const QString& title) {
 
 bool XSession::WaitForWindows(const QString& title, int count, int timeout_ms) {
   return WaitUntil([&] { return VisibleWindows(title).size() == count; }, timeout_ms);
+}
+
+void XSession::CloseMainWindow() {
+  Run({QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("close"), main_window_});
 }
 
 // No --sync: it waits for the pointer to move, which never happens when it

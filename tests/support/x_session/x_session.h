@@ -66,6 +66,9 @@ class XSession {
   // Starts program on this display and waits for its window titled `title`.
   bool StartProgram(const QString& program, const QStringList& arguments, const QString& title);
 
+  // Closes the main window as its close box does: the window manager's
+  // WM_DELETE_WINDOW message, sent by the test's X client.
+  void CloseMainWindow();
   // Pointer click at a point of the main window (or of `window`).
   void Click(QPoint at, const QString& window = {});
   void MovePointerInto(const QString& window);
