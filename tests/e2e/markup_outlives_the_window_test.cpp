@@ -306,6 +306,9 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY2(x.StartProgram(QStringLiteral("nohup"), {QStringLiteral(VELUNARI_BINARY)}, kTitle),
              qPrintable(x.error()));
     QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), SIGHUP), 0);
+    // A copy made after the hang-up has been through the event loop, where
+    // a hang-up that was not ignored would have closed the window first.
+    QVERIFY(Copy(x, kText));
     QVERIFY(!x.program()->waitForFinished(500));
     QCOMPARE(x.VisibleWindows(kTitle).size(), 1);
   }
