@@ -4,8 +4,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "go_preview.h"
-
 namespace velunari {
 
 MarkupMimeData::MarkupMimeData(std::shared_ptr<const MarkupSource> markup)
@@ -19,25 +17,47 @@ QStringList MarkupMimeData::formats() const {
   return offered << kShiftJisText;
 }
 
-std::optional<QByteArray> MarkupMimeData::Form(const QString& format) const {
-  try {
-    if (format == kPlainText || format == kUtf8Text) return Utf8();
-    if (format == kShiftJisText) return ShiftJis();
-  } catch (const std::bad_alloc&) {
-  } catch (const std::runtime_error&) {
-    // no code page 932 converter: no such form
+std::optional<QByteArray> MarkupMimeData::Bytes(Encoding encoding) const {
+  if (encoding == Encoding::Utf16) return std::nullopt;
+  QByteArray& kept = bytes_[static_cast<std::size_t>(encoding)];
+  if (kept.isNull()) {
+    try {
+      QByteArray bytes(static_cast<qsizetype>(markup_->Size(encoding)), Qt::Uninitialized);
+      markup_->Write(encoding, bytes.data());
+      kept = std::move(bytes);
+    } catch (const std::bad_alloc&) {
+      return std::nullopt;
+    } catch (const std::runtime_error&) {
+      // no code page 932 converter: no such form
+      return std::nullopt;
+    }
   }
+  return kept;
+}
+
+std::optional<Encoding> MarkupMimeData::EncodingOf(const QString& format) {
+  if (format == kPlainText || format == kUtf8Text) return Encoding::Utf8;
+  if (format == kShiftJisText) return Encoding::ShiftJis;
   return std::nullopt;
 }
 
+std::optional<QByteArray> MarkupMimeData::Form(const QString& format) const {
+  const std::optional<Encoding> encoding = EncodingOf(format);
+  return encoding ? Bytes(*encoding) : std::nullopt;
+}
+
 std::size_t MarkupMimeData::LargestFormBytes() const {
-  const MarkupLengths lengths = LengthsOf(*markup_);
-  return std::max({lengths.units, lengths.utf8_bytes, lengths.shift_jis_bytes});
+  std::size_t shift_jis = 0;
+  try {
+    shift_jis = markup_->Size(Encoding::ShiftJis);
+  } catch (const std::runtime_error&) {
+    // without a converter there is no such form
+  }
+  return std::max({markup_->Size(Encoding::Utf8), markup_->Size(Encoding::Latin1), shift_jis});
 }
 
 // Called by Qt's platform code, where no exception may pass: a form that
-// cannot be written is given as nothing. On X11 the guard has made the form
-// before Qt asks for it, and refuses the reader when it could not.
+// cannot be written is given as nothing.
 QVariant MarkupMimeData::retrieveData(const QString& mime_type, QMetaType type) const {
   if (type.id() == QMetaType::QString && (mime_type == kPlainText || mime_type == kUtf8Text)) {
     try {
@@ -52,38 +72,12 @@ QVariant MarkupMimeData::retrieveData(const QString& mime_type, QMetaType type) 
 
 const QString& MarkupMimeData::Utf16() const {
   if (utf16_.isNull()) {
-    QString text(static_cast<qsizetype>(markup_->Utf16Size()), Qt::Uninitialized);
-    markup_->WriteUtf16(reinterpret_cast<char16_t*>(text.data()));
+    QString text(static_cast<qsizetype>(markup_->Size(Encoding::Utf16) / sizeof(char16_t)),
+                 Qt::Uninitialized);
+    markup_->Write(Encoding::Utf16, reinterpret_cast<char*>(text.data()));
     utf16_ = std::move(text);
   }
   return utf16_;
-}
-
-namespace {
-
-// The kept bytes of a form, written the first time they are asked for.
-template <typename Size, typename Write>
-const QByteArray& WrittenOnce(QByteArray& kept, Size&& size, Write&& write) {
-  if (kept.isNull()) {
-    QByteArray bytes(static_cast<qsizetype>(size()), Qt::Uninitialized);
-    write(bytes.data());
-    kept = std::move(bytes);
-  }
-  return kept;
-}
-
-}  // namespace
-
-const QByteArray& MarkupMimeData::Utf8() const {
-  return WrittenOnce(
-      utf8_, [this] { return markup_->Utf8Size(); },
-      [this](char* out) { markup_->WriteUtf8(out); });
-}
-
-const QByteArray& MarkupMimeData::ShiftJis() const {
-  return WrittenOnce(
-      shift_jis_, [this] { return markup_->ShiftJisSize(); },
-      [this](char* out) { markup_->WriteShiftJis(out); });
 }
 
 }  // namespace velunari

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMimeData>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -10,13 +11,13 @@
 
 namespace velunari {
 
-// The markup on the clipboard, as what it is made of. Each form is written
-// when a reader first asks for it, straight from that, at its exact size,
-// and then kept and shared: a markup can be tens of megabytes, and Qt would
-// otherwise encode it anew for every program that asks (and for every copy
-// a MULTIPLE request asks for). Most readers only ever ask for UTF-8; the
-// UTF-16 form is written only for readers that want a QString (programs on
-// Wayland asking for plain text, this program's own tests).
+// The markup on the clipboard, as what it is made of. Each encoding is
+// written when a reader first asks for it, straight from that, at its exact
+// size, and then kept and shared: a markup can be tens of megabytes, and Qt
+// would otherwise encode it anew for every program that asks (and for every
+// copy a MULTIPLE request asks for). Most readers only ever ask for UTF-8;
+// the UTF-16 form is written only for readers that want a QString (programs
+// on Wayland asking for plain text, this program's own tests).
 class MarkupMimeData : public QMimeData {
   Q_OBJECT
 
@@ -28,18 +29,22 @@ class MarkupMimeData : public QMimeData {
   explicit MarkupMimeData(std::shared_ptr<const MarkupSource> markup);
 
   // Plain text, its UTF-8 form under its charset name (what Firefox and GTK
-  // readers ask for first), and the Shift_JIS form; and whatever the
-  // platform adds (Qt's Wayland clipboard stores its own UTF-8 entry).
+  // readers ask for first), and the Shift_JIS form; and whatever else was
+  // set on it.
   QStringList formats() const override;
 
-  // The bytes of a form (plain text is UTF-8), written now if they were not
-  // yet; nothing when the form is not one of these, or when there is no
-  // memory (or no converter) to write it. A form that could not be written
-  // is tried again when next asked for.
+  // The bytes of the markup in a byte encoding, written now if they were
+  // not yet; nothing when there is no memory (or no converter) to write
+  // them. What could not be written is tried again when next asked for.
+  std::optional<QByteArray> Bytes(Encoding encoding) const;
+  // The bytes a format carries (plain text is UTF-8); nothing for a format
+  // that is not one of these, or that cannot be written.
   std::optional<QByteArray> Form(const QString& format) const;
+  // The encoding of the markup a format carries, if it is one of these.
+  static std::optional<Encoding> EncodingOf(const QString& format);
 
   // The size in bytes of the largest form a reader can ask for: UTF-8,
-  // Latin-1 (X11's STRING, a byte a unit) or Shift_JIS.
+  // Latin-1 (X11's STRING) or Shift_JIS.
   std::size_t LargestFormBytes() const;
 
  protected:
@@ -47,13 +52,11 @@ class MarkupMimeData : public QMimeData {
 
  private:
   const QString& Utf16() const;
-  const QByteArray& Utf8() const;
-  const QByteArray& ShiftJis() const;
 
   std::shared_ptr<const MarkupSource> markup_;
   mutable QString utf16_;
-  mutable QByteArray utf8_;
-  mutable QByteArray shift_jis_;
+  // Indexed by Encoding; the UTF-16 entry stays empty (it is kept as text).
+  mutable std::array<QByteArray, 4> bytes_;
 };
 
 }  // namespace velunari

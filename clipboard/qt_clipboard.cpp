@@ -4,13 +4,25 @@
 #include <QGuiApplication>
 
 #include "markup_mime_data.h"
-#include "selection_request_guard.h"
 #include "x11_clipboard_owner.h"
+#include "x11_selection_server.h"
 
 namespace velunari {
 
 QtClipboard::QtClipboard()
-    : guard_(SelectionRequestGuard::ForThisPlatform([this] { return offered_.data(); })) {}
+    : x11_server_(X11SelectionServer::ForThisPlatform([this] { return offered_.data(); })) {
+  if (x11_server_ != nullptr) {
+    // Told by the X server itself: Qt misses a program that takes the
+    // clipboard with the very time stamp Qt set it with.
+    connect(x11_server_.get(), &X11SelectionServer::Taken, this, &QtClipboard::Changed);
+    connect(x11_server_.get(), &X11SelectionServer::TransfersEnded, this,
+            &QtClipboard::TransfersEnded);
+  } else if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+      if (mode == QClipboard::Clipboard) emit Changed();
+    });
+  }
+}
 
 QtClipboard::~QtClipboard() = default;
 
@@ -41,6 +53,10 @@ bool QtClipboard::Owns() const {
 
 std::size_t QtClipboard::LargestFormBytes() const {
   return offered_.isNull() ? 0 : offered_->LargestFormBytes();
+}
+
+bool QtClipboard::TransfersInProgress() const {
+  return x11_server_ != nullptr && x11_server_->TransfersInProgress();
 }
 
 }  // namespace velunari
