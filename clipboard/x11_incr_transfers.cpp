@@ -29,9 +29,8 @@ unsigned X11IncrTransfers::Start(unsigned requestor, unsigned property, unsigned
   transfer.bytes = std::move(bytes);
   transfer.since_progress.start();
   const auto size = static_cast<std::uint32_t>(transfer.bytes.size());
-  const xcb_void_cookie_t announced =
-      x11::PutProperty(connection_, requestor, property, x11::Atom(connection_, "INCR"), 32, 1,
-                       &size);
+  const xcb_void_cookie_t announced = x11::PutProperty(
+      connection_, requestor, property, x11::Atom(connection_, "INCR"), 32, 1, &size);
   transfers_.insert_or_assign({requestor, property}, std::move(transfer));
   stall_check_.start();
   return announced.sequence;

@@ -10,7 +10,6 @@
 #include <map>
 #include <utility>
 
-
 namespace velunari {
 
 // The selection data too large for one X request, sent in pieces (ICCCM's

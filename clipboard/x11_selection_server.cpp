@@ -138,13 +138,13 @@ bool X11SelectionServer::AnswerPrimary(const xcb_selection_request_event_t& requ
   const QClipboard* clipboard = QGuiApplication::clipboard();
   // Qt's record says whether the selection is its own; if it is not, its
   // data would be asked of its owner.
-  const bool offered = request.target != Atom(kMultiple) && request.target != Atom(kSaveTargets) &&
-                       clipboard->ownsSelection() && [&] {
-                         const std::vector<unsigned> targets =
-                             Targets(clipboard->mimeData(QClipboard::Selection)->formats());
-                         return std::find(targets.begin(), targets.end(), request.target) !=
-                                targets.end();
-                       }();
+  const bool offered =
+      request.target != Atom(kMultiple) && request.target != Atom(kSaveTargets) &&
+      clipboard->ownsSelection() && [&] {
+        const std::vector<unsigned> targets =
+            Targets(clipboard->mimeData(QClipboard::Selection)->formats());
+        return std::find(targets.begin(), targets.end(), request.target) != targets.end();
+      }();
   if (!offered) x11::Notify(connection_, request, XCB_NONE);
   // Otherwise Qt sends it.
   return !offered;
@@ -163,9 +163,8 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
                                  XCB_GET_PROPERTY_TYPE_ANY, 0, kMostAtoms),
                 nullptr));
   // Pairs of 32-bit atoms, a target and the property to put it in.
-  if (list == nullptr || list->format != 32 || list->bytes_after != 0 ||
-      list->value_len % 2 != 0 || (list->type != Atom(QStringLiteral("ATOM_PAIR")) &&
-                                   list->type != XCB_ATOM_ATOM)) {
+  if (list == nullptr || list->format != 32 || list->bytes_after != 0 || list->value_len % 2 != 0 ||
+      (list->type != Atom(QStringLiteral("ATOM_PAIR")) && list->type != XCB_ATOM_ATOM)) {
     x11::Notify(connection_, request, XCB_NONE);
     return;
   }
@@ -192,9 +191,8 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
     }
   }
   if (any_failed) {
-    x11::Discard(connection_,
-                 x11::PutProperty(connection_, request.requestor, request.property, list->type, 32,
-                                  pairs.size(), pairs.data()));
+    x11::Discard(connection_, x11::PutProperty(connection_, request.requestor, request.property,
+                                               list->type, 32, pairs.size(), pairs.data()));
   }
   x11::Notify(connection_, request, request.property);
 }

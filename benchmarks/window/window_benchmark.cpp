@@ -277,8 +277,8 @@ void ReportGoOnLongText() {
   for (int i = 0; i < kCopies; ++i) {
     copies << QStringLiteral("UTF8_STRING") << QStringLiteral("VELUNARI_COPY_%1").arg(i);
   }
-  // Each copy is served when it fits in one request (the guard sends no
-  // form in pieces inside MULTIPLE), else refused; either way none is made.
+  // The first copy is served (in pieces, as the form is larger than one
+  // request), the rest refused: a list gets one copy of each form.
   const bool served = x.Run(copies, {}, 60000).startsWith("ready\nserved\n");
   const double peak_multiple = PeakMiB(x.program_pid());
   constexpr int kUnread = 500;
@@ -294,6 +294,30 @@ void ReportGoOnLongText() {
       "peak memory with hostile readers: %.1f MiB after %d copies in one MULTIPLE request (%s), "
       "%.1f MiB after %d more requests never read\n",
       peak_multiple, kCopies, served ? "served" : "not served", peak_unread, kUnread);
+
+  // Fifty readers that ask and never read, of UTF-8 and of Latin-1 (STRING,
+  // which Qt would convert anew for each and keep for seconds): what each
+  // kind adds to the resident memory.
+  constexpr int kReaders = 50;
+  QStringList added;
+  for (const QString& target : {QStringLiteral("UTF8_STRING"), QStringLiteral("STRING")}) {
+    const double before = StatusMiB(x.program_pid(), "VmRSS");
+    std::unique_ptr<QProcess> readers =
+        x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER),
+                 {QStringLiteral("unread"), QString::number(kReaders), target});
+    readers->waitForReadyRead(10000);
+    QThread::msleep(3000);  // time to answer them all
+    added << QStringLiteral("%1 +%2 MiB")
+                 .arg(target)
+                 .arg(StatusMiB(x.program_pid(), "VmRSS") - before, 0, 'f', 1);
+    readers->kill();
+    readers->waitForFinished();
+  }
+  std::printf(
+      "resident memory added by %d requests never read, of each target: %s (forms of "
+      "%.1f MiB in UTF-8, %.1f MiB in Latin-1, each written once)\n",
+      kReaders, qPrintable(added.join(QStringLiteral(", "))), markup.size() / 1048576.0,
+      28.0 * kCharacters / 1048576.0);
 
   // The window closes; the process stays to serve the markup.
   x.CloseMainWindow();
