@@ -4,6 +4,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "markup_lengths.h"
+
 namespace velunari {
 
 MarkupMimeData::MarkupMimeData(std::shared_ptr<const MarkupSource> markup)
@@ -47,13 +49,8 @@ std::optional<QByteArray> MarkupMimeData::Form(const QString& format) const {
 }
 
 std::size_t MarkupMimeData::LargestFormBytes() const {
-  std::size_t shift_jis = 0;
-  try {
-    shift_jis = markup_->Size(Encoding::ShiftJis);
-  } catch (const std::runtime_error&) {
-    // without a converter there is no such form
-  }
-  return std::max({markup_->Size(Encoding::Utf8), markup_->Size(Encoding::Latin1), shift_jis});
+  const MarkupLengths lengths = LengthsOf(*markup_);
+  return std::max({lengths.utf8_bytes, markup_->Size(Encoding::Latin1), lengths.shift_jis_bytes});
 }
 
 // Called by Qt's platform code, where no exception may pass: a form that

@@ -3,7 +3,6 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "gradient_markup.h"
 #include "plain_markup.h"
@@ -20,16 +19,6 @@ std::u16string_view CutAt(std::u16string_view text, std::size_t units) {
 }
 
 }  // namespace
-
-MarkupLengths LengthsOf(const MarkupSource& markup) {
-  std::size_t shift_jis = 0;
-  try {
-    shift_jis = markup.Size(Encoding::ShiftJis);
-  } catch (const std::runtime_error&) {
-    // Without a converter the clipboard offers no such form.
-  }
-  return {markup.Size(Encoding::Utf16) / sizeof(char16_t), markup.Size(Encoding::Utf8), shift_jis};
-}
 
 GoPreview PreviewGoCommand(const GoInputs& inputs, HeadLimits head,
                            const std::function<std::u16string(std::u16string_view)>& character) {

@@ -6,18 +6,9 @@
 #include <string_view>
 
 #include "go_command.h"
-#include "markup_source.h"
+#include "markup_lengths.h"
 
 namespace velunari {
-
-// How long the markup is, in the forms that are pasted.
-struct MarkupLengths {
-  std::size_t units = 0;  // UTF-16 units, as a page's maxlength counts them
-  std::size_t utf8_bytes = 0;
-  std::size_t shift_jis_bytes = 0;
-
-  friend bool operator==(const MarkupLengths&, const MarkupLengths&) = default;
-};
 
 // What GO would copy for these inputs, for a preview: the beginning of the
 // markup and the lengths of all of it, from the code GO runs, without
@@ -55,8 +46,5 @@ struct HeadLimits {
 GoPreview PreviewGoCommand(
     const GoInputs& inputs, HeadLimits head,
     const std::function<std::u16string(std::u16string_view)>& character = {});
-
-// The lengths of the markup's forms.
-MarkupLengths LengthsOf(const MarkupSource& markup);
 
 }  // namespace velunari

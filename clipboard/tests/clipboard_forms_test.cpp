@@ -6,7 +6,6 @@
 #include "markup_mime_data.h"
 #include "plain_markup.h"
 #include "qt_clipboard.h"
-#include "qt_text.h"
 
 namespace velunari {
 
@@ -32,8 +31,7 @@ class ClipboardFormsTest : public QObject {
     QGuiApplication::clipboard()->setMimeData(before);
 
     QtClipboard clipboard;
-    QVERIFY(
-        clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(std::u16string(Utf16View(markup)))));
+    QVERIFY(clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(markup.toStdU16String())));
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // The list of forms is what a platform offers to other programs.
