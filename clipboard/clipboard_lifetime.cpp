@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "platform_clipboard.h"
 #include "qt_clipboard.h"
-#include "x11_manager_hand_over.h"
 
 namespace velunari {
 
@@ -38,10 +38,10 @@ void ClipboardLifetime::EndRequested() {
 }
 
 bool ClipboardLifetime::HandOver(void (ClipboardLifetime::*after)(bool kept)) {
-  hand_over_ = X11ManagerHandOver::Start(clipboard_.LargestFormBytes());
+  hand_over_ = clipboard_.HandOverToManager();
   if (hand_over_ == nullptr) return false;
   state_ = State::HandingOver;
-  connect(hand_over_.get(), &X11ManagerHandOver::Finished, this, after);
+  connect(hand_over_.get(), &ClipboardManagerHandOver::Finished, this, after);
   return true;
 }
 

@@ -5,8 +5,8 @@
 
 namespace velunari {
 
+class ClipboardManagerHandOver;
 class QtClipboard;
-class X11ManagerHandOver;
 
 // When the program may end. X11 and Wayland clipboards are served by the
 // program that copied, so what GO put there would be gone with the process.
@@ -56,7 +56,7 @@ class ClipboardLifetime : public QObject {
   QtClipboard& clipboard_;
   State state_ = State::Running;
   bool end_requested_ = false;
-  std::unique_ptr<X11ManagerHandOver> hand_over_;
+  std::unique_ptr<ClipboardManagerHandOver> hand_over_;
 };
 
 }  // namespace velunari

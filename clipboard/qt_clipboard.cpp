@@ -4,18 +4,17 @@
 #include <QGuiApplication>
 
 #include "markup_mime_data.h"
-#include "x11_clipboard_owner.h"
-#include "x11_selection_server.h"
+#include "platform_clipboard.h"
 
 namespace velunari {
 
 QtClipboard::QtClipboard()
-    : x11_server_(X11SelectionServer::ForThisPlatform([this] { return offered_.data(); })) {
-  if (x11_server_ != nullptr) {
-    // Told by the X server itself: Qt misses a program that takes the
-    // clipboard with the very time stamp Qt set it with.
-    connect(x11_server_.get(), &X11SelectionServer::Taken, this, &QtClipboard::Changed);
-    connect(x11_server_.get(), &X11SelectionServer::TransfersEnded, this,
+    : platform_(PlatformClipboard::ForThisSession([this] { return offered_.data(); })) {
+  if (platform_ != nullptr) {
+    // Told by the window system itself: on X11 Qt misses a program that
+    // takes the clipboard with the very time stamp Qt set it with.
+    connect(platform_.get(), &PlatformClipboard::Taken, this, &QtClipboard::Changed);
+    connect(platform_.get(), &PlatformClipboard::TransfersEnded, this,
             &QtClipboard::TransfersEnded);
   } else if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
@@ -44,7 +43,7 @@ bool QtClipboard::Owns() const {
   // its data would then ask that program, which may never answer; whether
   // it is ours is known without asking it. Qt's offscreen platform has no
   // owners: there the clipboard is read back.
-  if (const std::optional<bool> ours = X11OwnsClipboard()) return *ours;
+  if (platform_ != nullptr) return platform_->Owns();
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     return clipboard->ownsClipboard();
   }
@@ -56,7 +55,11 @@ std::size_t QtClipboard::LargestFormBytes() const {
 }
 
 bool QtClipboard::TransfersInProgress() const {
-  return x11_server_ != nullptr && x11_server_->TransfersInProgress();
+  return platform_ != nullptr && platform_->TransfersInProgress();
+}
+
+std::unique_ptr<ClipboardManagerHandOver> QtClipboard::HandOverToManager() {
+  return platform_ != nullptr ? platform_->HandOverToManager(LargestFormBytes()) : nullptr;
 }
 
 }  // namespace velunari

@@ -9,8 +9,9 @@
 
 namespace velunari {
 
+class ClipboardManagerHandOver;
 class MarkupMimeData;
-class X11SelectionServer;
+class PlatformClipboard;
 
 // The system clipboard through Qt. The markup goes on as plain text (UTF-8
 // on X11 and Wayland, with X11's Latin-1 targets beside it) and as
@@ -39,6 +40,10 @@ class QtClipboard : public QObject, public Clipboard {
   // on after the clipboard has passed to another program.
   bool TransfersInProgress() const;
 
+  // Starts handing the clipboard to the session's clipboard manager, where
+  // the window system has one that will take the markup; nothing otherwise.
+  std::unique_ptr<ClipboardManagerHandOver> HandOverToManager();
+
  signals:
   // The clipboard has changed hands: another program copied, or it was
   // emptied.
@@ -49,7 +54,8 @@ class QtClipboard : public QObject, public Clipboard {
  private:
   // Qt deletes the markup's data when another program takes the clipboard.
   QPointer<MarkupMimeData> offered_;
-  std::unique_ptr<X11SelectionServer> x11_server_;
+  // The window system's own code (platform_clipboard.h), where it has any.
+  std::unique_ptr<PlatformClipboard> platform_;
 };
 
 }  // namespace velunari

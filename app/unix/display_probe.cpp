@@ -4,12 +4,13 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
+#include <QList>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace velunari {
 namespace {
@@ -47,16 +48,42 @@ bool TcpAnswers(const char* host, int port) {
   return answers;
 }
 
+bool AllDigits(const QByteArray& text) {
+  return !text.isEmpty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct XDisplay {
+  QByteArray host;
+  int number = 0;
+};
+
+// An X11 display name read as libxcb reads it: what comes before a last "/"
+// names a protocol and is left aside, then the host, ":", the display's
+// number and, after a ".", a screen's.
+std::optional<XDisplay> ParseXDisplay(const QByteArray& name) {
+  const QByteArray address = name.mid(name.lastIndexOf('/') + 1);
+  const qsizetype colon = address.lastIndexOf(':');
+  if (colon < 0) return std::nullopt;
+  const QList<QByteArray> numbers = address.mid(colon + 1).split('.');
+  if (numbers.size() > 2 || !std::all_of(numbers.begin(), numbers.end(), AllDigits)) {
+    return std::nullopt;
+  }
+  bool fits = false;
+  const int number = numbers.first().toInt(&fits);
+  if (!fits) return std::nullopt;
+  return XDisplay{address.left(colon), number};
+}
+
 }  // namespace
 
 bool XServerAnswers(const QByteArray& display_name) {
   // (libxcb would read DISPLAY for an empty name.)
   if (display_name.isEmpty()) return false;
-  char* host = nullptr;
-  int number = 0;
-  if (xcb_parse_display(display_name.constData(), &host, &number, nullptr) == 0) return false;
-  const QByteArray host_name(host);
-  std::free(host);
+  const std::optional<XDisplay> display = ParseXDisplay(display_name);
+  if (!display) return false;
+  const QByteArray& host_name = display->host;
+  const int number = display->number;
   if (host_name.isEmpty() || host_name == "unix") {
     // Where libxcb connects: the abstract socket first, then the file.
     const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
-#include <QObject>
 #include <QTimer>
 #include <cstddef>
 #include <memory>
+
+#include "platform_clipboard.h"
 
 struct xcb_connection_t;
 
@@ -20,7 +21,7 @@ namespace velunari {
 // anyone else's) are then served with no native event filter in between, so
 // the guard against malformed requests sees none of them. Here the hand-over
 // runs inside the event loop, with every guard in place.
-class X11ManagerHandOver : public QObject, public QAbstractNativeEventFilter {
+class X11ManagerHandOver : public ClipboardManagerHandOver, public QAbstractNativeEventFilter {
   Q_OBJECT
 
  public:
@@ -32,11 +33,6 @@ class X11ManagerHandOver : public QObject, public QAbstractNativeEventFilter {
   ~X11ManagerHandOver() override;
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
-
- signals:
-  // The manager answered (kept: it says it took the clipboard), or did not
-  // answer in time (kept false).
-  void Finished(bool kept);
 
  private:
   X11ManagerHandOver(xcb_connection_t* connection, unsigned requestor, unsigned manager,
