@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "velunari_version.h"
+
 namespace velunari {
 namespace {
 

@@ -12,6 +12,7 @@
 #include "japanese_ui.h"
 #include "qt_clipboard.h"
 #include "session_signals.h"
+#include "velunari_version.h"
 
 int main(int argc, char* argv[]) {
   const velunari::CommandLine command_line = velunari::ReadCommandLine(argc, argv);

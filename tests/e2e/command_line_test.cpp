@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "velunari_version.h"
 #include "x_session.h"
 
 namespace velunari::e2e {
