@@ -77,12 +77,12 @@ double Measure(benchmark::State& state, std::size_t output_bytes, std::int64_t c
 }
 
 // What GO itself does with a gradient: keeps the text and the colours, and
-// finds the characters (the tags' count gives every form's size).
+// finds the characters (the tags' count gives every encoding's size).
 void BM_GoKeepsTheGradient(benchmark::State& state, Script script) {
   const std::int64_t characters = state.range(0);
   const std::u16string text = MakeText(script, characters);
   const double keeping = Measure(state, text.size() * 2, characters, [&] {
-    benchmark::DoNotOptimize(GradientMarkupForm(text, 0x000000FF, 0x00FF0000, true));
+    benchmark::DoNotOptimize(GradientMarkupSource(text, 0x000000FF, 0x00FF0000, true));
   });
   // How much of it goes to finding the characters.
   const double splitting = ShortestRun([&] { benchmark::DoNotOptimize(CharacterEnds(text)); });
@@ -91,15 +91,15 @@ void BM_GoKeepsTheGradient(benchmark::State& state, Script script) {
 
 // One encoding of the gradient written as the clipboard writes it when a
 // reader first asks: measured, then written into a fresh buffer of its size.
-void BM_GradientForm(benchmark::State& state, Script script, Encoding encoding) {
+void BM_GradientEncoding(benchmark::State& state, Script script, Encoding encoding) {
   const std::int64_t characters = state.range(0);
-  const GradientMarkupForm gradient(MakeText(script, characters), 0x000000FF, 0x00FF0000, true);
-  const std::size_t bytes = gradient.Size(encoding);
+  const GradientMarkupSource gradient(MakeText(script, characters), 0x000000FF, 0x00FF0000, true);
+  const std::size_t bytes = GradientMarkupSource(gradient).Size(encoding);
   double seconds = 0;
   for (auto _ : state) {
-    // A fresh form, as each GO makes one, with no form measured yet; made
-    // outside the time taken.
-    const GradientMarkupForm fresh = gradient;
+    // A fresh source, as each GO makes one, with no encoding measured yet;
+    // made outside the time taken.
+    const GradientMarkupSource fresh = gradient;
     const auto start = Clock::now();
     char* out = static_cast<char*>(std::malloc(fresh.Size(encoding)));
     fresh.Write(encoding, out);
@@ -135,16 +135,19 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK_CAPTURE(BM_GoKeepsTheGradient, ascii, Script::Ascii)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_GoKeepsTheGradient, japanese, Script::Japanese)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_GoKeepsTheGradient, mixed_emoji, Script::MixedEmoji)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, utf16_japanese, Script::Japanese, Encoding::Utf16)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, utf8_ascii, Script::Ascii, Encoding::Utf8)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, utf8_japanese, Script::Japanese, Encoding::Utf8)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, utf8_mixed_emoji, Script::MixedEmoji, Encoding::Utf8)
+BENCHMARK_CAPTURE(BM_GradientEncoding, utf16_japanese, Script::Japanese, Encoding::Utf16)
     ->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, shift_jis_japanese, Script::Japanese, Encoding::ShiftJis)
+BENCHMARK_CAPTURE(BM_GradientEncoding, utf8_ascii, Script::Ascii, Encoding::Utf8)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientEncoding, utf8_japanese, Script::Japanese, Encoding::Utf8)
     ->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, shift_jis_mixed_emoji, Script::MixedEmoji, Encoding::ShiftJis)
+BENCHMARK_CAPTURE(BM_GradientEncoding, utf8_mixed_emoji, Script::MixedEmoji, Encoding::Utf8)
     ->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, latin1_japanese, Script::Japanese, Encoding::Latin1)
+BENCHMARK_CAPTURE(BM_GradientEncoding, shift_jis_japanese, Script::Japanese, Encoding::ShiftJis)
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientEncoding, shift_jis_mixed_emoji, Script::MixedEmoji,
+                  Encoding::ShiftJis)
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientEncoding, latin1_japanese, Script::Japanese, Encoding::Latin1)
     ->Apply(Sizes);
 BENCHMARK(BM_LinkMarkup)->Apply(Sizes);
 BENCHMARK(BM_PictureMarkup)->Apply(Sizes);

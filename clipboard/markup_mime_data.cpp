@@ -7,16 +7,29 @@
 #include "markup_lengths.h"
 
 namespace velunari {
+namespace {
+
+// The formats offered, in the order they are listed, each with the
+// encoding it carries.
+struct OfferedFormat {
+  const QString& name;
+  Encoding encoding;
+};
+const std::array<OfferedFormat, 3> kOffered{{
+    {MarkupMimeData::kPlainText, Encoding::Utf8},
+    {MarkupMimeData::kUtf8Text, Encoding::Utf8},
+    {MarkupMimeData::kShiftJisText, Encoding::ShiftJis},
+}};
+
+}  // namespace
 
 MarkupMimeData::MarkupMimeData(std::shared_ptr<const MarkupSource> markup)
     : markup_(std::move(markup)) {}
 
 QStringList MarkupMimeData::formats() const {
-  QStringList offered{kPlainText, kUtf8Text};
-  for (const QString& added : QMimeData::formats()) {
-    if (!offered.contains(added)) offered << added;
-  }
-  return offered << kShiftJisText;
+  QStringList names;
+  for (const OfferedFormat& format : kOffered) names << format.name;
+  return names;
 }
 
 std::optional<QByteArray> MarkupMimeData::Bytes(Encoding encoding) const {
@@ -30,7 +43,7 @@ std::optional<QByteArray> MarkupMimeData::Bytes(Encoding encoding) const {
     } catch (const std::bad_alloc&) {
       return std::nullopt;
     } catch (const std::runtime_error&) {
-      // no code page 932 converter: no such form
+      // no code page 932 converter: no such encoding
       return std::nullopt;
     }
   }
@@ -38,23 +51,24 @@ std::optional<QByteArray> MarkupMimeData::Bytes(Encoding encoding) const {
 }
 
 std::optional<Encoding> MarkupMimeData::EncodingOf(const QString& format) {
-  if (format == kPlainText || format == kUtf8Text) return Encoding::Utf8;
-  if (format == kShiftJisText) return Encoding::ShiftJis;
+  for (const OfferedFormat& offered : kOffered) {
+    if (offered.name == format) return offered.encoding;
+  }
   return std::nullopt;
 }
 
-std::optional<QByteArray> MarkupMimeData::Form(const QString& format) const {
+std::optional<QByteArray> MarkupMimeData::Bytes(const QString& format) const {
   const std::optional<Encoding> encoding = EncodingOf(format);
   return encoding ? Bytes(*encoding) : std::nullopt;
 }
 
-std::size_t MarkupMimeData::LargestFormBytes() const {
+std::size_t MarkupMimeData::LargestEncodingBytes() const {
   const MarkupLengths lengths = LengthsOf(*markup_);
   return std::max({lengths.utf8_bytes, markup_->Size(Encoding::Latin1), lengths.shift_jis_bytes});
 }
 
-// Called by Qt's platform code, where no exception may pass: a form that
-// cannot be written is given as nothing.
+// Called by Qt's platform code, where no exception may pass: an encoding
+// that cannot be written is given as nothing.
 QVariant MarkupMimeData::retrieveData(const QString& mime_type, QMetaType type) const {
   if (type.id() == QMetaType::QString && (mime_type == kPlainText || mime_type == kUtf8Text)) {
     try {
@@ -63,7 +77,7 @@ QVariant MarkupMimeData::retrieveData(const QString& mime_type, QMetaType type) 
       return {};
     }
   }
-  if (std::optional<QByteArray> bytes = Form(mime_type)) return *bytes;
+  if (std::optional<QByteArray> bytes = Bytes(mime_type)) return *bytes;
   return {};
 }
 

@@ -16,8 +16,8 @@ namespace velunari {
 // size, and then kept and shared: a markup can be tens of megabytes, and Qt
 // would otherwise encode it anew for every program that asks (and for every
 // copy a MULTIPLE request asks for). Most readers only ever ask for UTF-8;
-// the UTF-16 form is written only for readers that want a QString (programs
-// on Wayland asking for plain text, this program's own tests).
+// UTF-16 is written only for readers that want a QString (programs on
+// Wayland asking for plain text, this program's own tests).
 class MarkupMimeData : public QMimeData {
   Q_OBJECT
 
@@ -28,9 +28,8 @@ class MarkupMimeData : public QMimeData {
 
   explicit MarkupMimeData(std::shared_ptr<const MarkupSource> markup);
 
-  // Plain text, its UTF-8 form under its charset name (what Firefox and GTK
-  // readers ask for first), and the Shift_JIS form; and whatever else was
-  // set on it.
+  // Plain text, its UTF-8 under its charset name (what Firefox and GTK
+  // readers ask for first), and Shift_JIS.
   QStringList formats() const override;
 
   // The bytes of the markup in a byte encoding, written now if they were
@@ -39,13 +38,13 @@ class MarkupMimeData : public QMimeData {
   std::optional<QByteArray> Bytes(Encoding encoding) const;
   // The bytes a format carries (plain text is UTF-8); nothing for a format
   // that is not one of these, or that cannot be written.
-  std::optional<QByteArray> Form(const QString& format) const;
+  std::optional<QByteArray> Bytes(const QString& format) const;
   // The encoding of the markup a format carries, if it is one of these.
   static std::optional<Encoding> EncodingOf(const QString& format);
 
-  // The size in bytes of the largest form a reader can ask for: UTF-8,
+  // The size in bytes of the largest encoding a reader can ask for: UTF-8,
   // Latin-1 (X11's STRING) or Shift_JIS.
-  std::size_t LargestFormBytes() const;
+  std::size_t LargestEncodingBytes() const;
 
  protected:
   QVariant retrieveData(const QString& mime_type, QMetaType type) const override;
@@ -56,7 +55,7 @@ class MarkupMimeData : public QMimeData {
   std::shared_ptr<const MarkupSource> markup_;
   mutable QString utf16_;
   // Indexed by Encoding; the UTF-16 entry stays empty (it is kept as text).
-  mutable std::array<QByteArray, 4> bytes_;
+  mutable std::array<QByteArray, kEncodingCount> bytes_;
 };
 
 }  // namespace velunari

@@ -50,8 +50,8 @@ bool QtClipboard::Owns() const {
   return clipboard->mimeData() == offered_.data();
 }
 
-std::size_t QtClipboard::LargestFormBytes() const {
-  return offered_.isNull() ? 0 : offered_->LargestFormBytes();
+std::size_t QtClipboard::LargestEncodingBytes() const {
+  return offered_.isNull() ? 0 : offered_->LargestEncodingBytes();
 }
 
 bool QtClipboard::TransfersInProgress() const {
@@ -59,7 +59,7 @@ bool QtClipboard::TransfersInProgress() const {
 }
 
 std::unique_ptr<ClipboardManagerHandOver> QtClipboard::HandOverToManager() {
-  return platform_ != nullptr ? platform_->HandOverToManager(LargestFormBytes()) : nullptr;
+  return platform_ != nullptr ? platform_->HandOverToManager(LargestEncodingBytes()) : nullptr;
 }
 
 }  // namespace velunari

@@ -16,9 +16,9 @@ class PlatformClipboard;
 // The system clipboard through Qt. The markup goes on as plain text (UTF-8
 // on X11 and Wayland, with X11's Latin-1 targets beside it) and as
 // "text/plain;charset=Shift_JIS" in code page 932 for programs that read the
-// legacy Japanese form. Each form is written when a program first asks for
-// it and then kept, so that any number of readers share one copy. On X11
-// this program serves every request for it itself.
+// legacy Japanese encoding. Each encoding is written when a program first
+// asks for it and then kept, so that any number of readers share one copy.
+// On X11 this program serves every request for it itself.
 class QtClipboard : public QObject, public Clipboard {
   Q_OBJECT
 
@@ -32,11 +32,11 @@ class QtClipboard : public QObject, public Clipboard {
   // the window system (not only Qt's own record) says.
   bool Owns() const;
 
-  // The size in bytes of the largest form a reader can ask for, or 0 when
-  // nothing was copied.
-  std::size_t LargestFormBytes() const;
+  // The size in bytes of the largest encoding a reader can ask for, or 0
+  // when nothing was copied.
+  std::size_t LargestEncodingBytes() const;
 
-  // Whether a reader is still being sent a form in pieces (X11): it may go
+  // Whether a reader is still being sent the markup in pieces (X11): it may go
   // on after the clipboard has passed to another program.
   bool TransfersInProgress() const;
 

@@ -99,8 +99,8 @@ void CheckGradient(std::u16string_view text, ColorValue start, ColorValue end, b
   Require(rest == (heart ? HeartTag(last_color) : u""), "heart, then nothing");
 }
 
-// The units of one form of the markup, written into a buffer of exactly the
-// size the form gives; the sanitizers catch a write past it.
+// The units of the markup in one encoding, written into a buffer of exactly
+// the size it gives; the sanitizers catch a write past it.
 template <typename Unit, typename Size, typename Write>
 std::basic_string<Unit> Written(Size&& size, Write&& write) {
   const std::size_t units = size();
@@ -114,35 +114,36 @@ std::string Encoded(const MarkupSource& markup, Encoding encoding) {
                        [&](char* out) { markup.Write(encoding, out); });
 }
 
-// Every form of the gradient is its UTF-16 markup converted: UTF-8 as ICU
-// converts it; Shift_JIS as ICU converts it, but for the heart's character,
-// which in that form is the byte 0xA9 (U+FF69 there).
-void CheckGradientForms(std::u16string_view text, ColorValue start, ColorValue end, bool heart) {
+// The gradient in every encoding is its UTF-16 markup converted: UTF-8 as
+// ICU converts it; Shift_JIS as ICU converts it, but for the heart's
+// character, which in Shift_JIS is the byte 0xA9 (U+FF69 there).
+void CheckGradientEncodings(std::u16string_view text, ColorValue start, ColorValue end,
+                            bool heart) {
   // ICU's table moves three controls that the code page keeps as they are.
   std::u16string kept;
   for (const char16_t unit : text) {
     if (unit != 0x1A && unit != 0x1C && unit != 0x7F) kept += unit;
   }
-  const GradientMarkupForm form(kept, start, end, heart);
+  const GradientMarkupSource gradient(kept, start, end, heart);
   std::u16string markup = Written<char16_t>(
-      [&] { return form.Size(Encoding::Utf16) / sizeof(char16_t); },
-      [&](char16_t* out) { form.Write(Encoding::Utf16, reinterpret_cast<char*>(out)); });
+      [&] { return gradient.Size(Encoding::Utf16) / sizeof(char16_t); },
+      [&](char16_t* out) { gradient.Write(Encoding::Utf16, reinterpret_cast<char*>(out)); });
   Require(markup == GradientMarkup(kept, start, end, heart), "one UTF-16 markup");
-  Require(Encoded(form, Encoding::Utf8) == icu_reference::Utf8(markup),
-          "UTF-8 form agrees with ICU");
-  const std::string latin1 = Encoded(form, Encoding::Latin1);
+  Require(Encoded(gradient, Encoding::Utf8) == icu_reference::Utf8(markup),
+          "UTF-8 agrees with ICU");
+  const std::string latin1 = Encoded(gradient, Encoding::Latin1);
   Require(latin1.size() == markup.size() && std::equal(markup.begin(), markup.end(), latin1.begin(),
                                                        [](char16_t unit, char byte) {
                                                          return static_cast<unsigned char>(byte) ==
                                                                 (unit <= 0xFF ? unit : u'?');
                                                        }),
-          "Latin-1 form is a byte a unit, ? where Latin-1 lacks the unit");
+          "Latin-1 is a byte a unit, ? where Latin-1 lacks the unit");
   if (heart) {
-    Require(markup.ends_with(u">\u2665</FONT>"), "the text forms' heart is U+2665");
+    Require(markup.ends_with(u">\u2665</FONT>"), "the heart in UTF-16 and UTF-8 is U+2665");
     markup[markup.size() - 8] = u'\uFF69';
   }
-  const std::string shift_jis = Encoded(form, Encoding::ShiftJis);
-  Require(shift_jis == icu_reference::CodePage932(markup), "Shift_JIS form agrees with ICU");
+  const std::string shift_jis = Encoded(gradient, Encoding::ShiftJis);
+  Require(shift_jis == icu_reference::CodePage932(markup), "Shift_JIS agrees with ICU");
   if (heart) Require(shift_jis.ends_with(">\xA9</FONT>"), "the Shift_JIS heart is 0xA9");
 }
 
@@ -184,7 +185,7 @@ void CheckGoCommand(std::u16string_view text, ColorValue start, ColorValue end, 
 void CheckCodePage932(std::u16string_view text) {
   std::string written(code_page_932::Size(text), '\0');
   Require(code_page_932::Write(text, written.data()) == written.data() + written.size(),
-          "measured form is the written form");
+          "measured size is the written size");
   std::u16string kept;
   for (const char16_t unit : text) {
     if (unit != 0x1A && unit != 0x1C && unit != 0x7F) kept += unit;
@@ -208,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text[i] = static_cast<char16_t>(data[9 + 2 * i] | (data[10 + 2 * i] << 8));
   }
   CheckGradient(text, start, end, heart);
-  CheckGradientForms(text, start, end, heart);
+  CheckGradientEncodings(text, start, end, heart);
   CheckGoCommand(text, start, end, heart, picture);
   CheckCodePage932(text);
   return 0;

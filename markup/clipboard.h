@@ -12,7 +12,7 @@ class Clipboard {
   virtual ~Clipboard() = default;
 
   // Replaces everything the clipboard holds, in every format, with the
-  // markup, which it keeps and writes in each form a reader asks for.
+  // markup, which it keeps and writes in each encoding a reader asks for.
   // Returns false when the clipboard could not be replaced. Throws
   // std::bad_alloc, with the clipboard as it was, when there is no memory
   // to take the markup on.

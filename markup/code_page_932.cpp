@@ -69,14 +69,14 @@ inline char* NarrowAscii(std::u16string_view run, char* out) {
   return out + run.size();
 }
 
-// Adds up the size of the form.
+// Adds up the size of the text in the code page.
 struct Measure {
   std::size_t size = 0;
   void Ascii(std::u16string_view run) { size += run.size(); }
   void Bytes(const char*, std::size_t count) { size += count; }
 };
 
-// Writes the form.
+// Writes the text in the code page.
 struct Writing {
   char* out;
   void Ascii(std::u16string_view run) { out = NarrowAscii(run, out); }

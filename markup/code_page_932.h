@@ -6,8 +6,8 @@
 
 namespace velunari {
 
-// Text in Windows code page 932 (Shift_JIS as Windows writes it), the form
-// older Japanese programs read from the clipboard. U+FF69 becomes the byte
+// Text in Windows code page 932 (Shift_JIS as Windows writes it), the
+// encoding older Japanese programs read from the clipboard. U+FF69 becomes the byte
 // 0xA9. A character the code page lacks, such as an emoji, is written as an
 // HTML hexadecimal character reference ("&#x1F600;"), which a page shows as
 // the character itself. The code page keeps no state from one character to

@@ -81,7 +81,7 @@ GoOutcome CopyMarkup(const GoInputs& inputs, Clipboard& clipboard) {
   bool taken = false;
   switch (outcome.mode) {
     case GoMode::Gradient:
-      taken = clipboard.ReplaceMarkup(std::make_shared<GradientMarkupForm>(
+      taken = clipboard.ReplaceMarkup(std::make_shared<GradientMarkupSource>(
           inputs.text, inputs.start_color, inputs.end_color, inputs.heart_ticked));
       break;
     case GoMode::Picture:

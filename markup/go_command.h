@@ -46,8 +46,9 @@ struct GoOutcome {
 
 // Picks the mode, builds the markup, replaces the clipboard with it and says
 // which inputs to reset. The clipboard keeps the markup as what it is made of
-// (for a gradient: the text, the colours and the heart) and writes each form
-// when a reader asks for it; nothing is reset unless the clipboard took it.
+// (for a gradient: the text, the colours and the heart) and writes each
+// encoding when a reader asks for it; nothing is reset unless the clipboard
+// took it.
 GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard);
 
 // The mode GO takes for these inputs.

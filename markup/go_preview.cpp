@@ -26,23 +26,23 @@ GoPreview PreviewGoCommand(const GoInputs& inputs, HeadLimits head,
   preview.mode = GoModeOf(inputs);
   switch (preview.mode) {
     case GoMode::Gradient: {
-      const GradientMarkupForm form(inputs.text, inputs.start_color, inputs.end_color,
-                                    inputs.heart_ticked);
-      preview.lengths = LengthsOf(form);
-      preview.characters = form.characters();
+      const GradientMarkupSource gradient(inputs.text, inputs.start_color, inputs.end_color,
+                                          inputs.heart_ticked);
+      preview.lengths = LengthsOf(gradient);
+      preview.characters = gradient.characters();
       preview.head_characters = std::min(head.characters, preview.characters);
       for (std::size_t position = 1; position <= preview.head_characters; ++position) {
-        if (form.Character(position).size() > head.character_units) {
+        if (gradient.Character(position).size() > head.character_units) {
           preview.head_characters = position;
           preview.head_cut = true;
           break;
         }
       }
-      preview.head = form.Head(preview.head_characters, [&](std::u16string_view text) {
+      preview.head = gradient.Head(preview.head_characters, [&](std::u16string_view text) {
         const std::u16string_view shown = CutAt(text, head.character_units);
         return character ? character(shown) : std::u16string(shown);
       });
-      preview.heart = form.heart();
+      preview.heart = gradient.heart();
       break;
     }
     case GoMode::Picture:

@@ -4,11 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 #include "characters.h"
-#include "code_page_932.h"
-#include "latin1.h"
-#include "utf8.h"
+#include "encoding_writers.h"
 
 namespace velunari {
 namespace {
@@ -22,19 +21,13 @@ constexpr std::size_t kColorDigits = 6;
 constexpr std::size_t kTagUnits =
     kFontOpen.size() + kColorDigits + kTagEnd.size() + kFontClose.size();
 
-// The heart's character in each encoding.
-constexpr std::u16string_view kHeartUtf16 = u"\u2665";
-constexpr std::string_view kHeartUtf8 = "\xE2\x99\xA5";
-constexpr std::string_view kHeartShiftJis = "\xA9";
-constexpr std::string_view kHeartLatin1 = "?";
-
 template <typename Unit, typename Piece>
 constexpr Unit* Put(Unit* out, const Piece& piece) {
   for (const auto unit : piece) *out++ = static_cast<Unit>(unit);
   return out;
 }
 
-// A tag with its colour digits still to fill in, in the units of a form:
+// A tag with its colour digits still to fill in, in an encoding's units:
 // long markup is mostly tags, so each is copied whole and then patched.
 template <typename Unit>
 struct TagPieces {
@@ -60,7 +53,7 @@ template <typename Unit>
 constexpr TagPieces<Unit> kTags{};
 
 // The closing heart: its colour digits (none when the text has no
-// characters), then the heart's character in the form's units.
+// characters), then the heart's character in the encoding's units.
 constexpr std::size_t HeartTagSize(std::size_t color_digits, std::size_t heart_units) {
   return kHeartOpen.size() + color_digits + kTagEnd.size() + heart_units + kFontClose.size();
 }
@@ -127,29 +120,28 @@ class Ramp {
 }  // namespace
 
 std::u16string HeartTag(std::u16string_view color_text) {
-  std::u16string tag(HeartTagSize(color_text.size(), kHeartUtf16.size()), u'\0');
-  PutHeartTag(tag.data(), color_text, kHeartUtf16);
+  constexpr std::u16string_view heart = encoding_writers::Utf16::kHeart;
+  std::u16string tag(HeartTagSize(color_text.size(), heart.size()), u'\0');
+  PutHeartTag(tag.data(), color_text, heart);
   return tag;
 }
 
-GradientMarkupForm::GradientMarkupForm(std::u16string text, ColorValue start, ColorValue end,
-                                       bool heart_wanted)
+GradientMarkupSource::GradientMarkupSource(std::u16string text, ColorValue start, ColorValue end,
+                                           bool heart_wanted)
     : text_(std::move(text)),
       first_(SplitColor(start)),
       last_(SplitColor(end)),
       ends_(CharacterEnds(text_)),
-      heart_wanted_(heart_wanted) {
-  utf16_units_ = TagsSize() + text_.size() + (heart_wanted_ ? kHeartUtf16.size() : 0);
-}
+      heart_wanted_(heart_wanted) {}
 
-std::size_t GradientMarkupForm::TagsSize() const {
+std::size_t GradientMarkupSource::TagsSize() const {
   const std::size_t n = ends_.size();
   return n * kTagUnits + (heart_wanted_ ? HeartTagSize(n == 0 ? 0 : kColorDigits, 0) : 0);
 }
 
 // The heart takes the last character's colour: the end colour, or the start
 // colour when there is only one character, or none at all.
-std::string GradientMarkupForm::HeartColor() const {
+std::string GradientMarkupSource::HeartColor() const {
   const std::size_t n = ends_.size();
   if (n == 0) return {};
   std::string digits(kColorDigits, '0');
@@ -157,105 +149,49 @@ std::string GradientMarkupForm::HeartColor() const {
   return digits;
 }
 
-std::u16string_view GradientMarkupForm::Character(std::size_t position) const {
+std::u16string_view GradientMarkupSource::Character(std::size_t position) const {
   const auto begin = position == 1 ? std::size_t{0} : static_cast<std::size_t>(ends_[position - 2]);
   return std::u16string_view(text_).substr(begin,
                                            static_cast<std::size_t>(ends_[position - 1]) - begin);
 }
 
-template <typename Unit, typename WriteText>
-void GradientMarkupForm::WriteForm(Unit* out, WriteText&& write_text,
-                                   std::basic_string_view<Unit> heart) const {
-  const TagPieces<Unit>& tags = kTags<Unit>;
+template <typename Writer>
+void GradientMarkupSource::WriteMarkup(typename Writer::Unit* out, const Writer& writer) const {
+  const auto& tags = kTags<typename Writer::Unit>;
   const Ramp ramp(first_, last_, ends_.size());
   const char16_t* text = text_.data();
   std::size_t begin = 0;
   for (std::size_t i = 1; i <= ends_.size(); ++i) {
     const auto end = static_cast<std::size_t>(ends_[i - 1]);
     out = tags.Open(out, ramp.At(i));
-    out = write_text(text + begin, end - begin, out);
+    out = writer.Write(std::u16string_view(text + begin, end - begin), out);
     out = tags.Close(out);
     begin = end;
   }
-  if (heart_wanted_) PutHeartTag(out, HeartColor(), heart);
+  if (heart_wanted_) PutHeartTag(out, HeartColor(), Writer::kHeart);
 }
 
-std::size_t GradientMarkupForm::Size(Encoding encoding) const {
-  switch (encoding) {
-    case Encoding::Utf16:
-      return utf16_units_ * sizeof(char16_t);
-    case Encoding::Utf8:
-      if (!utf8_size_) {
-        utf8_size_ = TagsSize() + utf8::Size(text_) + (heart_wanted_ ? kHeartUtf8.size() : 0);
-      }
-      return *utf8_size_;
-    case Encoding::ShiftJis:
-      if (!shift_jis_size_) {
-        shift_jis_size_ =
-            TagsSize() + code_page_932::Size(text_) + (heart_wanted_ ? kHeartShiftJis.size() : 0);
-      }
-      return *shift_jis_size_;
-    case Encoding::Latin1:
-      return utf16_units_;
+std::size_t GradientMarkupSource::Size(Encoding encoding) const {
+  std::optional<std::size_t>& size = sizes_[static_cast<std::size_t>(encoding)];
+  if (!size) {
+    size = encoding_writers::WithWriter(encoding, [&](const auto& writer) {
+      using Writer = std::decay_t<decltype(writer)>;
+      const std::size_t units =
+          TagsSize() + writer.Units(text_) + (heart_wanted_ ? Writer::kHeart.size() : 0);
+      return units * sizeof(typename Writer::Unit);
+    });
   }
-  return 0;
+  return *size;
 }
 
-void GradientMarkupForm::Write(Encoding encoding, char* out) const {
-  switch (encoding) {
-    case Encoding::Utf16:
-      WriteForm(
-          reinterpret_cast<char16_t*>(out),
-          [](const char16_t* character, std::size_t units, char16_t* to) {
-            if (units == 1) {
-              *to = *character;
-              return to + 1;
-            }
-            return std::copy(character, character + units, to);
-          },
-          kHeartUtf16);
-      return;
-    case Encoding::Utf8:
-      WriteForm(
-          out,
-          [](const char16_t* character, std::size_t units, char* to) {
-            // Most characters are one unit below the surrogates.
-            const char16_t unit = *character;
-            if (units == 1 && unit < 0x80) {
-              *to = static_cast<char>(unit);
-              return to + 1;
-            }
-            if (units == 1 && !U16_IS_SURROGATE(unit)) {
-              std::size_t written = 0;
-              U8_APPEND_UNSAFE(reinterpret_cast<unsigned char*>(to), written, unit);
-              return to + written;
-            }
-            return utf8::Write(std::u16string_view(character, units), to);
-          },
-          kHeartUtf8);
-      return;
-    case Encoding::ShiftJis: {
-      const code_page_932::Writer writer;
-      WriteForm(
-          out,
-          [&writer](const char16_t* character, std::size_t units, char* to) {
-            return writer.Write(std::u16string_view(character, units), to);
-          },
-          kHeartShiftJis);
-      return;
-    }
-    case Encoding::Latin1:
-      WriteForm(
-          out,
-          [](const char16_t* character, std::size_t units, char* to) {
-            return latin1::Write(std::u16string_view(character, units), to);
-          },
-          kHeartLatin1);
-      return;
-  }
+void GradientMarkupSource::Write(Encoding encoding, char* out) const {
+  encoding_writers::WithWriter(encoding, [&](const auto& writer) {
+    using Unit = typename std::decay_t<decltype(writer)>::Unit;
+    WriteMarkup(reinterpret_cast<Unit*>(out), writer);
+  });
 }
 
-std::u16string GradientMarkupForm::Head(
+std::u16string GradientMarkupSource::Head(
     std::size_t count, const std::function<std::u16string(std::u16string_view)>& character) const {
   const TagPieces<char16_t>& tags = kTags<char16_t>;
   const Ramp ramp(first_, last_, ends_.size());
@@ -271,7 +207,7 @@ std::u16string GradientMarkupForm::Head(
   return head;
 }
 
-std::u16string GradientMarkupForm::heart() const {
+std::u16string GradientMarkupSource::heart() const {
   if (!heart_wanted_) return {};
   const std::string color = HeartColor();
   return HeartTag(std::u16string(color.begin(), color.end()));
@@ -279,7 +215,7 @@ std::u16string GradientMarkupForm::heart() const {
 
 std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,
                               bool heart_wanted) {
-  return GradientMarkupForm(std::u16string(text), start, end, heart_wanted).Utf16();
+  return GradientMarkupSource(std::u16string(text), start, end, heart_wanted).Utf16();
 }
 
 }  // namespace velunari

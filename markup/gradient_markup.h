@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,16 +16,16 @@ namespace velunari {
 // Every character of text in its own FONT tag, the colours running from
 // start to end; with heart_wanted, closed by a heart in the last colour.
 //
-// The form keeps the text and the colours and writes the markup from them
-// in whichever encoding is asked for. The tags are ASCII, the same in every
+// It keeps the text and the colours and writes the markup from them in
+// whichever encoding is asked for. The tags are ASCII, the same in every
 // encoding; only the characters are converted, and the heart's character is
-// the one each encoding carries: ♥ (U+2665) in UTF-16 and UTF-8, which
-// today's pages draw as a heart ("?" in Latin-1, which lacks it), and the
-// byte 0xA9 in Shift_JIS, which the Symbol face of older systems draws as
-// one.
-class GradientMarkupForm final : public MarkupSource {
+// the one each encoding carries (encoding_writers.h): ♥ (U+2665) in UTF-16
+// and UTF-8, which today's pages draw as a heart ("?" in Latin-1, which
+// lacks it), and the byte 0xA9 in Shift_JIS, which the Symbol face of older
+// systems draws as one.
+class GradientMarkupSource final : public MarkupSource {
  public:
-  GradientMarkupForm(std::u16string text, ColorValue start, ColorValue end, bool heart_wanted);
+  GradientMarkupSource(std::u16string text, ColorValue start, ColorValue end, bool heart_wanted);
 
   std::size_t Size(Encoding encoding) const override;
   void Write(Encoding encoding, char* out) const override;
@@ -44,10 +45,9 @@ class GradientMarkupForm final : public MarkupSource {
   std::u16string heart() const;
 
  private:
-  // The whole markup in one encoding: units of the encoding, how it writes
-  // a run of the text, and its heart character.
-  template <typename Unit, typename WriteText>
-  void WriteForm(Unit* out, WriteText&& write_text, std::basic_string_view<Unit> heart) const;
+  // The whole markup, through one encoding's writer.
+  template <typename Writer>
+  void WriteMarkup(typename Writer::Unit* out, const Writer& writer) const;
   // The size of everything but the text itself: the tags, the heart's tag.
   std::size_t TagsSize() const;
   // The heart's six colour digits, or none when the text has no characters.
@@ -58,10 +58,9 @@ class GradientMarkupForm final : public MarkupSource {
   ChannelSet last_;
   std::vector<std::int32_t> ends_;  // where each character ends
   bool heart_wanted_ = false;
-  std::size_t utf16_units_ = 0;
-  // Measured when first asked for: each takes a pass over the text.
-  mutable std::optional<std::size_t> utf8_size_;
-  mutable std::optional<std::size_t> shift_jis_size_;
+  // Each encoding's size, measured when first asked for (a pass over the
+  // text for most), indexed by Encoding.
+  mutable std::array<std::optional<std::size_t>, kEncodingCount> sizes_;
 };
 
 // The UTF-16 markup.

@@ -24,7 +24,7 @@ class MarkupSource {
   // array of char16_t.
   virtual void Write(Encoding encoding, char* out) const = 0;
 
-  // The UTF-16 form as a string.
+  // The markup in UTF-16, as a string.
   std::u16string Utf16() const {
     std::u16string text(Size(Encoding::Utf16) / 2, u'\0');
     Write(Encoding::Utf16, reinterpret_cast<char*>(text.data()));

@@ -15,8 +15,8 @@ namespace velunari {
 // The selection data too large for one X request, sent in pieces (ICCCM's
 // INCR): the reader deletes each piece from its property, and the next one
 // follows, until an empty piece ends the transfer. Each transfer is told
-// apart by its window and property, so one reader may take several forms at
-// once, and keeps its own share of the bytes: it goes on after the clipboard
+// apart by its window and property, so one reader may take several targets
+// at once, and keeps its own share of the bytes: it goes on after the clipboard
 // has passed to another program. A reader that takes no piece for
 // kStalledMs, or whose window goes, is dropped.
 class X11IncrTransfers : public QObject {

@@ -20,13 +20,13 @@ bool ManagerIsThere(xcb_connection_t* connection) {
 
 }  // namespace
 
-std::unique_ptr<X11ManagerHandOver> X11ManagerHandOver::Start(std::size_t largest_form_bytes) {
+std::unique_ptr<X11ManagerHandOver> X11ManagerHandOver::Start(std::size_t largest_bytes) {
   xcb_connection_t* connection = x11::Connection();
   if (connection == nullptr || !ManagerIsThere(connection) ||
-      // A form larger than one request goes out in pieces (INCR), which a
+      // Data larger than one request goes out in pieces (INCR), which a
       // manager saving the clipboard is not known to read; Qt's own
       // hand-over never sends it at all.
-      largest_form_bytes > x11::LargestPropertyBytes(connection)) {
+      largest_bytes > x11::LargestPropertyBytes(connection)) {
     return nullptr;
   }
   const xcb_atom_t manager = x11::Atom(connection, "CLIPBOARD_MANAGER");

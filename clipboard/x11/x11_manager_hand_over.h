@@ -26,9 +26,9 @@ class X11ManagerHandOver : public ClipboardManagerHandOver, public QAbstractNati
 
  public:
   // Starts a hand-over when the program runs on X11, a manager is there,
-  // and each form (at most largest_form_bytes) fits in the one request a
+  // and each encoding (at most largest_bytes) fits in the one request a
   // manager is known to read; nothing otherwise.
-  static std::unique_ptr<X11ManagerHandOver> Start(std::size_t largest_form_bytes);
+  static std::unique_ptr<X11ManagerHandOver> Start(std::size_t largest_bytes);
 
   ~X11ManagerHandOver() override;
 

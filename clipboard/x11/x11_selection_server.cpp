@@ -171,7 +171,8 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
   std::vector<xcb_atom_t> pairs(atoms, atoms + list->value_len);
   std::vector<std::optional<Answer>> answers(pairs.size() / 2);
-  // Each form goes out once for the whole list, however often it names it.
+  // Each target's data goes out once for the whole list, however often it
+  // names it.
   std::set<unsigned> written;
   for (std::size_t i = 0; i < answers.size(); ++i) {
     const xcb_atom_t target = pairs[2 * i];

@@ -20,19 +20,19 @@ class MarkupMimeData;
 
 // Serves the clipboard on X11 while it holds this program's markup: every
 // request for it is answered here, before Qt's own code sees it, which
-// would write each form anew for every reader, send large ones in pieces
+// would write each encoding anew for every reader, send large ones in pieces
 // only to one property of a window at a time, take unchecked lists and
 // answer what it does not have with an empty success.
 //  - Each target carries what it always has (text/plain, UTF8_STRING and
 //    text/plain;charset=utf-8 UTF-8; STRING and TEXT Latin-1; the
-//    Shift_JIS form code page 932), written once and shared by every
-//    reader. A form that cannot be written (no memory for a very long
+//    Shift_JIS target code page 932), written once and shared by every
+//    reader. An encoding that cannot be written (no memory for a very long
 //    markup) is refused to that reader; a later one may try again.
-//  - A form larger than one request goes in pieces (INCR), each transfer
+//  - Data larger than one request goes in pieces (INCR), each transfer
 //    on its own, and goes on after another program has copied.
 //  - MULTIPLE is read once, as ATOM_PAIR (or ATOM) pairs, and each data
 //    target is written at most once for it, so no list makes the program
-//    write more than one copy of each form. What was not written (a target
+//    write more than one copy of each encoding. What was not written (a target
 //    not offered, the list's own property, a property that does not exist)
 //    is set to None in the list, as the X11 conventions ask.
 //  - A target not offered, and SAVE_TARGETS (which a clipboard manager is

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
               u"180000", u"140000", u"100000", u"0C0000", u"080000", u"040000", u"000000"}}),
     [](const testing::TestParamInfo<Ramp>& info) { return std::string(info.param.name); });
 
-// The heart tag in each form: ♥ (U+2665) in the text forms, the byte 0xA9
+// The heart tag in each encoding: ♥ (U+2665) in the text encodings, the byte 0xA9
 // in Shift_JIS. A heart the user typed is a character like any other: in
 // Shift_JIS, which lacks it, a reference.
 struct Heart {
@@ -141,13 +141,13 @@ void PrintTo(const Heart& h, std::ostream* os) { *os << h.name; }
 
 class GradientHeartTest : public testing::TestWithParam<Heart> {};
 
-TEST_P(GradientHeartTest, EachFormCarriesItsHeart) {
+TEST_P(GradientHeartTest, EachEncodingCarriesItsHeart) {
   const Heart& h = GetParam();
-  const GradientMarkupForm form(h.text, kRed, kBlue, h.heart_wanted);
-  EXPECT_EQ(form.Utf16(), h.markup);
+  const GradientMarkupSource gradient(h.text, kRed, kBlue, h.heart_wanted);
+  EXPECT_EQ(gradient.Utf16(), h.markup);
   EXPECT_EQ(GradientMarkup(h.text, kRed, kBlue, h.heart_wanted), h.markup);
-  EXPECT_EQ(Written(form, Encoding::Utf8), icu_reference::Utf8(h.markup));
-  EXPECT_EQ(Written(form, Encoding::ShiftJis), h.shift_jis);
+  EXPECT_EQ(Written(gradient, Encoding::Utf8), icu_reference::Utf8(h.markup));
+  EXPECT_EQ(Written(gradient, Encoding::ShiftJis), h.shift_jis);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // X11's STRING carries Latin-1: a byte a UTF-16 unit, "?" for every unit
 // Latin-1 lacks, the heart's ♥ included.
-TEST(GradientMarkupFormTest, Latin1KeepsALatin1UnitAndMarksTheRest) {
-  const GradientMarkupForm form(u"é字😀", kRed, kBlue, true);
-  EXPECT_EQ(Written(form, Encoding::Latin1),
+TEST(GradientMarkupSourceTest, Latin1KeepsALatin1UnitAndMarksTheRest) {
+  const GradientMarkupSource gradient(u"é字😀", kRed, kBlue, true);
+  EXPECT_EQ(Written(gradient, Encoding::Latin1),
             "<FONT COLOR=#FF0000>\xE9</FONT><FONT COLOR=#5500AA>?</FONT>"
             "<FONT COLOR=#0000FF>??"
             "</FONT><FONT FACE=\"Symbol\" color=#0000FF>?</FONT>");
@@ -252,18 +252,18 @@ namespace {
 
 // The head of a gradient is the beginning of its whole markup, however many
 // characters it takes, and the heart is its end.
-TEST(GradientMarkupFormTest, HeadBeginsTheWholeMarkup) {
+TEST(GradientMarkupSourceTest, HeadBeginsTheWholeMarkup) {
   const std::u16string text = u"a\U0001F600e\u0301<&漢字";
-  const GradientMarkupForm form(text, 0x000000FF, 0x00FF0000, true);
+  const GradientMarkupSource gradient(text, 0x000000FF, 0x00FF0000, true);
   const std::u16string whole = GradientMarkup(text, 0x000000FF, 0x00FF0000, true);
-  ASSERT_EQ(form.characters(), 7u);
-  EXPECT_EQ(form.Size(Encoding::Utf16), whole.size() * 2);
-  for (std::size_t count = 0; count <= form.characters() + 1; ++count) {
-    const std::u16string head = form.Head(count);
+  ASSERT_EQ(gradient.characters(), 7u);
+  EXPECT_EQ(gradient.Size(Encoding::Utf16), whole.size() * 2);
+  for (std::size_t count = 0; count <= gradient.characters() + 1; ++count) {
+    const std::u16string head = gradient.Head(count);
     EXPECT_TRUE(whole.starts_with(head)) << count;
   }
-  EXPECT_EQ(form.Head(99) + form.heart(), whole);
-  EXPECT_EQ(form.Head(1, [](std::u16string_view) { return std::u16string(u"*"); }),
+  EXPECT_EQ(gradient.Head(99) + gradient.heart(), whole);
+  EXPECT_EQ(gradient.Head(1, [](std::u16string_view) { return std::u16string(u"*"); }),
             u"<FONT COLOR=#FF0000>*</FONT>");
 }
 

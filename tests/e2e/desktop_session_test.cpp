@@ -61,7 +61,7 @@ class DesktopSessionTest : public QObject {
                               QByteArray("<A HREF=\"http://example.jp/\">サイト</A>"), 5000);
     QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")),
              QByteArray("<A HREF=\"http://example.jp/\">\x83\x54\x83\x43\x83\x67</A>"));
-    // Programs that list the targets before asking find both forms there.
+    // Programs that list the targets before asking find both encodings there.
     const QList<QByteArray> targets = x.Clipboard(QStringLiteral("TARGETS")).split('\n');
     QVERIFY(targets.contains("UTF8_STRING"));
     QVERIFY(targets.contains("text/plain;charset=Shift_JIS"));
@@ -109,7 +109,7 @@ class DesktopSessionTest : public QObject {
                               5000);
   }
 
-  void EmojiStayWholeOnBothClipboardForms() {
+  void EmojiStayWholeInBothClipboardEncodings() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
     x.PasteIntoTextBox(QStringLiteral("😀👍🏽🇯🇵"));

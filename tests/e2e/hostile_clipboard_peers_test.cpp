@@ -52,7 +52,7 @@ bool SaysLine(QProcess& process, const QByteArray& line) {
 }
 
 // 17.08 MB of markup: more than one X request (16,777,184 bytes on Xvfb)
-// holds, so every form goes in pieces.
+// holds, so every target goes in pieces.
 constexpr int kInPieces = 610000;
 
 }  // namespace
@@ -178,10 +178,10 @@ class HostileClipboardPeersTest : public QObject {
              "ready\nserved\nlist VELUNARI_A\n" + kMarkup.toBase64() + "\n");
   }
 
-  // One MULTIPLE request of 2,048 pairs, each for a 15 MB form, costs one
+  // One MULTIPLE request of 2,048 pairs, each for 15 MB of markup, costs one
   // copy of it: the rest are None, and another reader is answered at once
   // (Qt would write all 2,048 copies first, for some 15 s).
-  void LongMultipleCostsOneCopyOfEachForm() {
+  void LongMultipleCostsOneCopyOfEachEncoding() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
     QVERIFY(CopyAs(x, 535000));
@@ -228,9 +228,9 @@ class HostileClipboardPeersTest : public QObject {
   }
 
   // Transfers in pieces are told apart by window and property: one reader
-  // may take two large forms at once, and a reader that comes to a window
+  // may take two large targets at once, and a reader that comes to a window
   // id a cancelled paste used is not confused with it.
-  void LargeFormsReadAtOnceFromOneWindow() {
+  void LargeTargetsReadAtOnceFromOneWindow() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
     QVERIFY(CopyAs(x, kInPieces));

@@ -45,7 +45,7 @@ class WaylandDesktopTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void TypedTextGoesToTheClipboardInEveryForm_data() {
+  void TypedTextGoesToTheClipboardInEveryEncoding_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("markup");
     QTest::addColumn<QByteArray>("shift_jis");
@@ -60,7 +60,7 @@ class WaylandDesktopTest : public QObject {
           << QByteArray("<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>\x82\xA0</FONT>");
     }
   }
-  void TypedTextGoesToTheClipboardInEveryForm() {
+  void TypedTextGoesToTheClipboardInEveryEncoding() {
     QFETCH(QString, text);
     QFETCH(QByteArray, markup);
     QFETCH(QByteArray, shift_jis);
@@ -82,7 +82,7 @@ class WaylandDesktopTest : public QObject {
   }
 
   // Wayland hands nothing over when a program ends: the program stays,
-  // windowless, and serves every form until another program copies.
+  // windowless, and serves every encoding until another program copies.
   void MarkupStaysOnTheClipboardAfterTheClose() {
     WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));

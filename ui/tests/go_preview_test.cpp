@@ -76,7 +76,7 @@ const QString kCutNote =
 }  // namespace
 
 // The preview on ＧＯ agrees with what ＧＯ then copies: the colours of the
-// characters it shows, the heart's, and the lengths of every form.
+// characters it shows, the heart's, and the lengths in every encoding.
 class GoPreviewTest : public QObject {
   Q_OBJECT
 

@@ -44,7 +44,7 @@ inline std::vector<std::int32_t> CharacterEnds(std::u16string_view text) {
 // (the code page is stateless), with every character the code page lacks as
 // an XML hexadecimal reference. ICU's escape callback drops unmappable
 // default-ignorable characters without a word; here they too become
-// references, as the form promises for everything the code page lacks.
+// references, as the encoding promises for everything the code page lacks.
 inline std::string CodePage932(std::u16string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   icu::LocalUConverterPointer converter(ucnv_open("windows-31j", &status));

@@ -1,4 +1,4 @@
-// Readers of the clipboard share one copy of each form, X11's Latin-1
+// Readers of the clipboard share one copy of each encoding, X11's Latin-1
 // targets too: under an address-space limit in which a copy for each reader
 // ran out of memory (and ended the program), fifty readers that never read
 // what they asked for leave it serving.
@@ -10,7 +10,7 @@
 
 namespace velunari::e2e {
 
-class SharedFormsUnderAMemoryLimitTest : public QObject {
+class SharedEncodingsUnderAMemoryLimitTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -24,7 +24,7 @@ class SharedFormsUnderAMemoryLimitTest : public QObject {
     QFETCH(QString, target);
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    // 345 MiB: room for the program, a 610,000-character text and its forms
+    // 345 MiB: room for the program, a 610,000-character text and its encodings
     // once each, not for a copy a reader.
     QVERIFY2(x.StartProgram(QStringLiteral("prlimit"),
                             {QStringLiteral("--as=361758720"), QStringLiteral(VELUNARI_BINARY)},
@@ -49,5 +49,5 @@ class SharedFormsUnderAMemoryLimitTest : public QObject {
 
 }  // namespace velunari::e2e
 
-QTEST_GUILESS_MAIN(velunari::e2e::SharedFormsUnderAMemoryLimitTest)
-#include "shared_forms_under_a_memory_limit_test.moc"
+QTEST_GUILESS_MAIN(velunari::e2e::SharedEncodingsUnderAMemoryLimitTest)
+#include "shared_encodings_under_a_memory_limit_test.moc"

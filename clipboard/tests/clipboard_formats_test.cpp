@@ -9,7 +9,7 @@
 
 namespace velunari {
 
-class ClipboardFormsTest : public QObject {
+class ClipboardFormatsTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -34,7 +34,7 @@ class ClipboardFormsTest : public QObject {
     QVERIFY(clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(markup.toStdU16String())));
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    // The list of forms is what a platform offers to other programs.
+    // The list of formats is what a platform offers to other programs.
     QCOMPARE(data->formats(),
              (QStringList{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
                           MarkupMimeData::kShiftJisText}));
@@ -46,5 +46,5 @@ class ClipboardFormsTest : public QObject {
 
 }  // namespace velunari
 
-QTEST_MAIN(velunari::ClipboardFormsTest)
-#include "clipboard_forms_test.moc"
+QTEST_MAIN(velunari::ClipboardFormatsTest)
+#include "clipboard_formats_test.moc"

@@ -1,6 +1,6 @@
-// The Qt clipboard adapter on a real X server, in this process: a form of
-// the markup that there is no memory to write is refused to the reader that
-// asked for it, and the program goes on serving the rest.
+// The Qt clipboard adapter on a real X server, in this process: an encoding
+// of the markup that there is no memory to write is refused to the reader
+// that asked for it, and the program goes on serving the rest.
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -15,7 +15,7 @@ namespace {
 
 constexpr char16_t kMarkup[] = u"<FONT COLOR=#0F0000>字</FONT>";
 
-// Markup whose UTF-8 form is, the first time it is asked for, far larger
+// Markup whose UTF-8 is, the first time it is asked for, far larger
 // than any memory: writing it fails as a very long markup does when memory
 // runs out. Later it is its true size.
 class UnwritableOnce : public MarkupSource {
@@ -47,11 +47,11 @@ Read ReadClipboard(const QString& target) {
 
 }  // namespace
 
-class UnwritableFormTest : public QObject {
+class UnwritableEncodingTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void ReaderIsRefusedAndTheOtherFormsServed() {
+  void ReaderIsRefusedAndTheOtherEncodingsServed() {
     QtClipboard clipboard;
     QVERIFY(clipboard.ReplaceMarkup(std::make_shared<UnwritableOnce>()));
 
@@ -76,9 +76,9 @@ class UnwritableFormTest : public QObject {
 int main(int argc, char* argv[]) {
   return velunari::e2e::WithOwnXServer([&] {
     QGuiApplication app(argc, argv);
-    velunari::UnwritableFormTest test;
+    velunari::UnwritableEncodingTest test;
     return QTest::qExec(&test, argc, argv);
   });
 }
 
-#include "unwritable_form_test.moc"
+#include "unwritable_encoding_test.moc"
