@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
 #include <string>
 #include <vector>
+
+#include "failing_clipboards.h"
 
 namespace velunari {
 namespace {
@@ -16,22 +17,6 @@ class RecordingClipboard : public Clipboard {
     return true;
   }
   std::vector<std::u16string> texts;
-};
-
-class RefusingClipboard : public Clipboard {
- public:
-  bool ReplaceMarkup(std::shared_ptr<const MarkupSource>) override {
-    ++attempts;
-    return false;
-  }
-  int attempts = 0;
-};
-
-// A clipboard that finds no memory for the markup, as a pasted text far
-// larger than what is free makes the real one do.
-class FullClipboard : public Clipboard {
- public:
-  bool ReplaceMarkup(std::shared_ptr<const MarkupSource>) override { throw std::bad_alloc(); }
 };
 
 constexpr ColorValue kRed = 0x000000FF;

@@ -185,11 +185,12 @@ class ColourSwatchesTest : public QObject {
     WindowFixture window;
     window.Picture1()->setFocus();
     QCOMPARE(QApplication::focusWidget(), window.Picture1());
+    const ModalsOpened modals;
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
       QTest::keyClick(window.Picture1(), key);
     }
     QCoreApplication::processEvents();
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(modals.names(), QStringList());
   }
 };
 

@@ -2,25 +2,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStyleHints>
-#include <new>
 
+#include "failing_clipboards.h"
 #include "markup_mime_data.h"
 #include "window_fixture.h"
 
 namespace velunari {
 namespace {
-
-class RefusingClipboard : public Clipboard {
- public:
-  bool ReplaceMarkup(std::shared_ptr<const MarkupSource>) override { return false; }
-};
-
-// No memory for the markup, as with a pasted text far larger than what is
-// free.
-class FullClipboard : public Clipboard {
- public:
-  bool ReplaceMarkup(std::shared_ptr<const MarkupSource>) override { throw std::bad_alloc(); }
-};
 
 // Runs action, closes the message box it opens and gives back the box's
 // title and text.

@@ -58,4 +58,18 @@ void AnswerNextModal(std::function<void(QWidget*)> answer) {
   poll->start();
 }
 
+ModalsOpened::ModalsOpened() { qApp->installEventFilter(this); }
+
+ModalsOpened::~ModalsOpened() { qApp->removeEventFilter(this); }
+
+bool ModalsOpened::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+  auto* window = static_cast<QWidget*>(watched);
+  if (!window->isWindow() || !window->isModal()) return false;
+  names_ << QString::fromLatin1(window->metaObject()->className());
+  // Closed once it has begun its own event loop, which then returns.
+  QTimer::singleShot(0, window, &QWidget::close);
+  return false;
+}
+
 }  // namespace velunari

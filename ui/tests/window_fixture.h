@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -44,6 +45,24 @@ void SetClipboardText(const QString& text);
 // Arranges for the next modal window (a message box or the colour dialog)
 // to be handed to answer as soon as it is open; answer must close it.
 void AnswerNextModal(std::function<void(QWidget*)> answer);
+
+// While it lives, every modal window that opens (a message box, the colour
+// chooser) is recorded by its class name and closed at once: a test that
+// expects none fails with what opened, instead of waiting inside it for
+// Qt Test's watchdog.
+class ModalsOpened : public QObject {
+ public:
+  ModalsOpened();
+  ~ModalsOpened() override;
+
+  const QStringList& names() const { return names_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QStringList names_;
+};
 
 }  // namespace velunari
 

@@ -86,10 +86,12 @@ class WindowLayoutTest : public QObject {
   void BackgroundClickChangesNothing() {
     WindowFixture window;
     window.Type(QStringLiteral("http://a/b.gif"));
+    const ModalsOpened modals;
     QTest::mouseClick(&window.form(), Qt::LeftButton, {}, QPoint(150, 72));
+    QCoreApplication::processEvents();
+    QCOMPARE(modals.names(), QStringList());
     QCOMPARE(window.Text1()->text(), QStringLiteral("http://a/b.gif"));
     QVERIFY(window.Check2()->isVisible());
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
 };
 
