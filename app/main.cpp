@@ -1,7 +1,6 @@
-#include <unistd.h>
-
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "clipboard_lifetime.h"
@@ -54,7 +53,7 @@ int main(int argc, char* argv[]) {
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
       velunari::ClipboardLifetime::QtStillHoldsASelection()) {
     std::fflush(nullptr);
-    _exit(status);
+    std::_Exit(status);
   }
   return status;
 }

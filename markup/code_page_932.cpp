@@ -86,6 +86,10 @@ struct Writing {
   }
 };
 
+}  // namespace
+
+namespace code_page_932 {
+
 // Markup is mostly ASCII, with a few distinct other characters in between.
 // ASCII is copied directly, as Windows keeps it (ICU's table alone would move
 // the controls 0x1A, 0x1C and 0x7F), and each other code point is converted
@@ -93,10 +97,6 @@ struct Writing {
 // The code page is stateless, so a code point converts the same alone as in
 // context. One encoder serves each thread for the program's life, so the
 // table fills once.
-}  // namespace
-
-namespace code_page_932 {
-
 class Encoder {
  public:
   Encoder() {

@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::array kSignals{SIGHUP, SIGTERM, SIGINT};
 
-// The two ends of the socket: the handler writes to [0], the event loop
-// reads [1].
-int pipe_ends[2] = {-1, -1};
+// The two ends of a connected pair of sockets: the handler writes to [0],
+// the event loop reads [1].
+int socket_ends[2] = {-1, -1};
 volatile std::sig_atomic_t termination_seen = 0;
 
 void SetAction(int number, void (*handler)(int)) {
@@ -44,15 +44,16 @@ void OnSignal(int number) {
   }
   const char byte = static_cast<char>(number);
   // A full socket already holds a byte of the same meaning.
-  [[maybe_unused]] const ssize_t written = ::write(pipe_ends[0], &byte, 1);
+  [[maybe_unused]] const ssize_t written = ::write(socket_ends[0], &byte, 1);
   errno = saved_errno;
 }
 
 }  // namespace
 
 SessionSignals::SessionSignals() {
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipe_ends) != 0) return;
-  notifier_ = new QSocketNotifier(pipe_ends[1], QSocketNotifier::Read, this);
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, socket_ends) != 0)
+    return;
+  notifier_ = new QSocketNotifier(socket_ends[1], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &SessionSignals::Deliver);
   for (const int number : kSignals) {
     if (!IgnoredAtStart(number)) SetAction(number, OnSignal);
@@ -70,14 +71,14 @@ SessionSignals::~SessionSignals() {
       SetAction(number, SIG_DFL);
     }
   }
-  ::close(pipe_ends[0]);
-  ::close(pipe_ends[1]);
+  ::close(socket_ends[0]);
+  ::close(socket_ends[1]);
 }
 
 void SessionSignals::Deliver() {
   char bytes[16];
   ssize_t count = 0;
-  while ((count = ::read(pipe_ends[1], bytes, sizeof bytes)) > 0) {
+  while ((count = ::read(socket_ends[1], bytes, sizeof bytes)) > 0) {
     for (ssize_t i = 0; i < count; ++i) {
       if (bytes[i] == SIGHUP) {
         if (hung_up_) continue;
