@@ -4,11 +4,14 @@
 //  - GO on a pasted 1,000,000-character text: from the click until another
 //    program (xclip) has read the whole markup, against one plain read of
 //    that clipboard, and the peak memory GO adds beside the markup's size;
+//    five rounds in one program, and (go-afresh) as a user meets it, in a
+//    program started afresh for each round on an X server of its own;
 //  - time per typed key in a 100,000-character text against a bare QLineEdit;
 //  - the time ＧＯ's preview tooltip takes on texts long in every way;
 //  - after the window closes, what the process that keeps serving the markup
 //    costs: processor time and resident memory while it waits and reads go on.
-// Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark)
+// Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark,
+// or one part of it: window_benchmark go-afresh)
 #include <signal.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -55,6 +58,14 @@ double PeakMiB(qint64 pid) { return StatusMiB(pid, "VmHWM"); }
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// "median (lowest–highest)".
+QString MedianAndRange(const std::vector<double>& values, int decimals = 1) {
+  return QStringLiteral("%1 (%2–%3)")
+      .arg(Median(values), 0, 'f', decimals)
+      .arg(*std::min_element(values.begin(), values.end()), 0, 'f', decimals)
+      .arg(*std::max_element(values.begin(), values.end()), 0, 'f', decimals);
 }
 
 struct StartUp {
@@ -151,14 +162,14 @@ struct Go {
   double peak_before_mib = 0;      // the window's peak memory before the click
   double resident_before_mib = 0;  // and its resident memory then
   double owned_ms = 0;             // from the click until the clipboard is the window's
-  double read_ms = 0;              // from the click until a reader has all of the form
-  double plain_ms = 0;             // one more reading of the form, kept by then
-  QByteArray form;
+  double read_ms = 0;              // from the click until a reader has all of the target
+  double plain_ms = 0;             // the median of three more readings of it
+  QByteArray bytes;
 };
 
 // Pastes text into the box, rests the pointer on ＧＯ until the window is
 // idle, clicks and times GO until another program (xclip) has read the
-// form `target`, then times one plain read of the same form.
+// target, then times three plain reads of it.
 Go MeasureGo(XSession& x, const QString& text, const QString& target) {
   x.PasteIntoTextBox(text);
   // Selecting all makes the window the owner of the primary selection, which
@@ -200,14 +211,16 @@ Go MeasureGo(XSession& x, const QString& text, const QString& target) {
   while (ClipboardOwner(connection, clipboard) == before && timer.elapsed() < 60000) {
   }
   go.owned_ms = Ms(timer);
-  go.form = Read(x, target);
+  go.bytes = Read(x, target);
   go.read_ms = Ms(timer);
   xcb_disconnect(connection);
   std::vector<double> plain;
   for (int run = 0; run < 3; ++run) {
     timer.restart();
-    if (Read(x, target) != go.form) qFatal("the clipboard changed between reads");
+    const QByteArray again = Read(x, target);
     plain.push_back(Ms(timer));
+    // Compared once the clock has stopped, as the first read is.
+    if (again != go.bytes) qFatal("the clipboard changed between reads");
   }
   go.plain_ms = Median(plain);
   return go;
@@ -215,31 +228,25 @@ Go MeasureGo(XSession& x, const QString& text, const QString& target) {
 
 // GO on the text a few times, a reader asking first for `target`: the
 // median and the range of each figure.
-QByteArray ReportGo(XSession& x, const QString& text, const QString& target, const char* form) {
+QByteArray ReportGo(XSession& x, const QString& text, const QString& target, const char* name) {
   constexpr int kRounds = 5;
   std::vector<double> owned, read, plain;
   QByteArray bytes;
   for (int round = 0; round < kRounds; ++round) {
     const Go go = MeasureGo(x, text, target);
-    if (round > 0 && go.form != bytes) qFatal("GO on the same text gave another form");
-    bytes = go.form;
+    if (round > 0 && go.bytes != bytes) qFatal("GO on the same text gave other markup");
+    bytes = go.bytes;
     owned.push_back(go.owned_ms);
     read.push_back(go.read_ms);
     plain.push_back(go.plain_ms);
   }
-  const auto range = [](const std::vector<double>& values) {
-    return QStringLiteral("%1 (%2–%3)")
-        .arg(Median(values), 0, 'f', 1)
-        .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 1)
-        .arg(*std::max_element(values.begin(), values.end()), 0, 'f', 1);
-  };
   std::printf(
       "GO on %lld characters, median (range) of %d: %s ms until the clipboard is the window's; "
-      "%s ms until xclip has read all %lld bytes of %s; one plain read %s ms; ratio of the "
-      "medians %.2f\n",
-      static_cast<long long>(text.size()), kRounds, qPrintable(range(owned)),
-      qPrintable(range(read)), static_cast<long long>(bytes.size()), form, qPrintable(range(plain)),
-      Median(read) / Median(plain));
+      "%s ms until xclip has read all %lld bytes of %s; the plain reads after it %s ms; ratio "
+      "of the medians %.2f\n",
+      static_cast<long long>(text.size()), kRounds, qPrintable(MedianAndRange(owned)),
+      qPrintable(MedianAndRange(read)), static_cast<long long>(bytes.size()), name,
+      qPrintable(MedianAndRange(plain)), Median(read) / Median(plain));
   return bytes;
 }
 
@@ -251,34 +258,34 @@ void ReportGoOnLongText() {
   text.reserve(kCharacters);
   for (int i = 0; i < kCharacters; ++i) text += QStringLiteral("こんにちは世界")[i % 7];
   const QByteArray markup = ReportGo(x, text, QStringLiteral("UTF8_STRING"), "UTF-8");
-  if (markup.size() != 30LL * kCharacters) qFatal("the UTF-8 form is not the markup");
+  if (markup.size() != 30LL * kCharacters) qFatal("the UTF-8 is not the markup");
   const QByteArray shift_jis =
       ReportGo(x, text, QStringLiteral("text/plain;charset=Shift_JIS"), "Shift_JIS");
 
-  // Memory: one more GO, both forms read.
+  // Memory: one more GO, both encodings read.
   const Go go = MeasureGo(x, text, QStringLiteral("UTF8_STRING"));
   if (Read(x, QStringLiteral("text/plain;charset=Shift_JIS")) != shift_jis) {
-    qFatal("the Shift_JIS form changed");
+    qFatal("the Shift_JIS changed");
   }
-  const double forms_mib = (markup.size() + shift_jis.size()) / 1048576.0;
+  const double encodings_mib = (markup.size() + shift_jis.size()) / 1048576.0;
   std::printf(
-      "memory of GO, both forms read: resident %.1f MiB before the click, %.1f MiB after, "
-      "grown by %.1f MiB for forms of %.1f MiB (UTF-8 %.1f + Shift_JIS %.1f); peak %.1f MiB "
+      "memory of GO, both encodings read: resident %.1f MiB before the click, %.1f MiB after, "
+      "grown by %.1f MiB for encodings of %.1f MiB (UTF-8 %.1f + Shift_JIS %.1f); peak %.1f MiB "
       "before the click (the paste), %.1f MiB after\n",
       go.resident_before_mib, StatusMiB(x.program_pid(), "VmRSS"),
-      StatusMiB(x.program_pid(), "VmRSS") - go.resident_before_mib, forms_mib,
+      StatusMiB(x.program_pid(), "VmRSS") - go.resident_before_mib, encodings_mib,
       markup.size() / 1048576.0, shift_jis.size() / 1048576.0, go.peak_before_mib,
       PeakMiB(x.program_pid()));
 
   // Readers that ask for many copies in one MULTIPLE request, or that ask
-  // and never read: each form must be shared, not made again for each.
+  // and never read: each encoding must be shared, not made again for each.
   constexpr int kCopies = 50;
   QStringList copies{QStringLiteral(VELUNARI_CLIPBOARD_PEER), QStringLiteral("multiple")};
   for (int i = 0; i < kCopies; ++i) {
     copies << QStringLiteral("UTF8_STRING") << QStringLiteral("VELUNARI_COPY_%1").arg(i);
   }
-  // The first copy is served (in pieces, as the form is larger than one
-  // request), the rest refused: a list gets one copy of each form.
+  // The first copy is served (in pieces, as the markup is larger than one
+  // request), the rest refused: a list gets one copy of each encoding.
   const bool served = x.Run(copies, {}, 60000).startsWith("ready\nserved\n");
   const double peak_multiple = PeakMiB(x.program_pid());
   constexpr int kUnread = 500;
@@ -314,7 +321,7 @@ void ReportGoOnLongText() {
     readers->waitForFinished();
   }
   std::printf(
-      "resident memory added by %d requests never read, of each target: %s (forms of "
+      "resident memory added by %d requests never read, of each target: %s (encodings of "
       "%.1f MiB in UTF-8, %.1f MiB in Latin-1, each written once)\n",
       kReaders, qPrintable(added.join(QStringLiteral(", "))), markup.size() / 1048576.0,
       28.0 * kCharacters / 1048576.0);
@@ -336,6 +343,58 @@ void ReportGoOnLongText() {
       "of waiting, %.1f MiB resident after %d more reads\n",
       ::kill(static_cast<pid_t>(x.program_pid()), 0) == 0 ? "still serving" : "ended",
       resident_closed, idle_ticks, StatusMiB(x.program_pid(), "VmRSS"), kReads);
+}
+
+// What a user pastes: kana with some ASCII.
+QString KanaWithAscii(int characters) {
+  const QString kana = QStringLiteral("あいうえおかきくけこさしすせそ");
+  QString text;
+  text.reserve(characters);
+  for (int i = 0; i < characters; ++i) {
+    text += i % 8 == 7 ? QChar(u'a' + i / 8 % 26) : kana[i % kana.size()];
+  }
+  return text;
+}
+
+// GO as a user meets it: each round in a program started afresh on an X
+// server of its own, in the C.UTF-8 locale, the text pasted, the pointer
+// resting on ＧＯ, the click sent through XTest and the first read made by
+// xclip; each round's first read against the plain reads after it.
+void ReportGoAfresh() {
+  constexpr int kRounds = 7;
+  const QString text = KanaWithAscii(1000000);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  for (const auto& [target, name] :
+       {std::pair{QStringLiteral("UTF8_STRING"), "UTF-8"},
+        std::pair{QStringLiteral("text/plain;charset=Shift_JIS"), "Shift_JIS"}}) {
+    std::vector<double> owned, read, plain, ratio;
+    qsizetype bytes = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      XSession x(false);
+      if (!x.ok()) qFatal("%s", qPrintable(x.error()));
+      x.SetClients({}, environment);
+      if (!x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, QStringLiteral("^Velunari$"))) {
+        qFatal("%s", qPrintable(x.error()));
+      }
+      const Go go = MeasureGo(x, text, target);
+      bytes = go.bytes.size();
+      owned.push_back(go.owned_ms);
+      read.push_back(go.read_ms);
+      plain.push_back(go.plain_ms);
+      ratio.push_back(go.read_ms / go.plain_ms);
+    }
+    std::printf(
+        "GO afresh on %lld characters of kana with some ASCII, median (range) of %d rounds, "
+        "each in a new program: %s ms until the clipboard is the window's; %s ms until xclip "
+        "has read all %lld bytes of %s; the plain reads after it %s ms; first read over plain "
+        "read %s\n",
+        static_cast<long long>(text.size()), kRounds, qPrintable(MedianAndRange(owned)),
+        qPrintable(MedianAndRange(read)), static_cast<long long>(bytes), name,
+        qPrintable(MedianAndRange(plain)), qPrintable(MedianAndRange(ratio, 2)));
+    std::fflush(stdout);
+  }
 }
 
 // Runs one of the in-process benchmarks on a server of its own and gives
@@ -374,13 +433,14 @@ void ReportPreview() {
 
 }  // namespace
 
-// With names given (start-up, go, typing, preview), runs only those.
+// With names given (start-up, go, go-afresh, typing, preview), runs only those.
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList wanted = app.arguments().mid(1);
   const std::vector<std::pair<QString, void (*)()>> reports{
       {QStringLiteral("start-up"), ReportStartUp},
       {QStringLiteral("go"), ReportGoOnLongText},
+      {QStringLiteral("go-afresh"), ReportGoAfresh},
       {QStringLiteral("typing"), ReportTyping},
       {QStringLiteral("preview"), ReportPreview}};
   for (const auto& [name, report] : reports) {
