@@ -114,6 +114,23 @@ std::string Encoded(const MarkupSource& markup, Encoding encoding) {
                        [&](char* out) { markup.Write(encoding, out); });
 }
 
+// The same written a part of `part` bytes at a time, as a long markup goes
+// to a reader in pieces.
+std::string EncodedInParts(const MarkupSource& markup, Encoding encoding, std::size_t part) {
+  return Written<char>([&] { return markup.Size(encoding); },
+                       [&](char* out) {
+                         const std::size_t size = markup.Size(encoding);
+                         const auto writing = markup.StartWriting(encoding, out);
+                         std::size_t written = 0;
+                         for (std::size_t asked = part; written < size; asked += part) {
+                           const std::size_t now = writing->WriteUpTo(asked);
+                           Require(now >= std::min(asked, size) && now <= size,
+                                   "a part ends after what was asked, within the markup");
+                           written = now;
+                         }
+                       });
+}
+
 // The gradient in every encoding is its UTF-16 markup converted: UTF-8 as
 // ICU converts it; Shift_JIS as ICU converts it, but for the heart's
 // character, which in Shift_JIS is the byte 0xA9 (U+FF69 there).
@@ -129,8 +146,10 @@ void CheckGradientEncodings(std::u16string_view text, ColorValue start, ColorVal
       [&] { return gradient.Size(Encoding::Utf16) / sizeof(char16_t); },
       [&](char16_t* out) { gradient.Write(Encoding::Utf16, reinterpret_cast<char*>(out)); });
   Require(markup == GradientMarkup(kept, start, end, heart), "one UTF-16 markup");
-  Require(Encoded(gradient, Encoding::Utf8) == icu_reference::Utf8(markup),
-          "UTF-8 agrees with ICU");
+  const std::string utf8 = Encoded(gradient, Encoding::Utf8);
+  Require(utf8 == icu_reference::Utf8(markup), "UTF-8 agrees with ICU");
+  Require(EncodedInParts(gradient, Encoding::Utf8, text.size() % 61 + 1) == utf8,
+          "UTF-8 written in parts is UTF-8 written whole");
   const std::string latin1 = Encoded(gradient, Encoding::Latin1);
   Require(latin1.size() == markup.size() && std::equal(markup.begin(), markup.end(), latin1.begin(),
                                                        [](char16_t unit, char byte) {
@@ -144,6 +163,8 @@ void CheckGradientEncodings(std::u16string_view text, ColorValue start, ColorVal
   }
   const std::string shift_jis = Encoded(gradient, Encoding::ShiftJis);
   Require(shift_jis == icu_reference::CodePage932(markup), "Shift_JIS agrees with ICU");
+  Require(EncodedInParts(gradient, Encoding::ShiftJis, text.size() % 37 + 1) == shift_jis,
+          "Shift_JIS written in parts is Shift_JIS written whole");
   if (heart) Require(shift_jis.ends_with(">\xA9</FONT>"), "the Shift_JIS heart is 0xA9");
 }
 

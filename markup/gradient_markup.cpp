@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <type_traits>
 
 #include "characters.h"
@@ -156,20 +157,58 @@ std::u16string_view GradientMarkupSource::Character(std::size_t position) const 
 }
 
 template <typename Writer>
-void GradientMarkupSource::WriteMarkup(typename Writer::Unit* out, const Writer& writer) const {
-  const auto& tags = kTags<typename Writer::Unit>;
-  const Ramp ramp(first_, last_, ends_.size());
-  const char16_t* text = text_.data();
-  std::size_t begin = 0;
-  for (std::size_t i = 1; i <= ends_.size(); ++i) {
-    const auto end = static_cast<std::size_t>(ends_[i - 1]);
-    out = tags.Open(out, ramp.At(i));
-    out = writer.Write(std::u16string_view(text + begin, end - begin), out);
-    out = tags.Close(out);
-    begin = end;
+class GradientMarkupSource::EncodingWriting final : public Writing {
+ public:
+  using Unit = typename Writer::Unit;
+
+  EncodingWriting(const GradientMarkupSource& source, char* out)
+      : source_(source),
+        ramp_(source.first_, source.last_, source.ends_.size()),
+        start_(reinterpret_cast<Unit*>(out)),
+        out_(start_) {}
+
+  std::size_t WriteUpTo(std::size_t bytes) override {
+    const auto& tags = kTags<Unit>;
+    const char16_t* text = source_.text_.data();
+    const std::vector<std::int32_t>& ends = source_.ends_;
+    const std::size_t n = ends.size();
+    // At least `bytes`, in whole units.
+    const std::size_t wanted = bytes / sizeof(Unit) + (bytes % sizeof(Unit) != 0 ? 1 : 0);
+    // Kept in locals for the loop: stores through a char* could otherwise be
+    // taken to change the members.
+    Unit* out = out_;
+    std::size_t next = next_;
+    std::size_t begin = begin_;
+    // Whole characters with their tags, then the heart.
+    while (next <= n && static_cast<std::size_t>(out - start_) < wanted) {
+      const auto end = static_cast<std::size_t>(ends[next - 1]);
+      out = tags.Open(out, ramp_.At(next));
+      out = writer_.Write(std::u16string_view(text + begin, end - begin), out);
+      out = tags.Close(out);
+      begin = end;
+      ++next;
+    }
+    if (next > n && static_cast<std::size_t>(out - start_) < wanted && source_.heart_wanted_ &&
+        !heart_written_) {
+      out = PutHeartTag(out, source_.HeartColor(), Writer::kHeart);
+      heart_written_ = true;
+    }
+    out_ = out;
+    next_ = next;
+    begin_ = begin;
+    return static_cast<std::size_t>(out - start_) * sizeof(Unit);
   }
-  if (heart_wanted_) PutHeartTag(out, HeartColor(), Writer::kHeart);
-}
+
+ private:
+  const GradientMarkupSource& source_;
+  Writer writer_;
+  Ramp ramp_;
+  Unit* start_;
+  Unit* out_;
+  std::size_t next_ = 1;   // the next character to write, counted from 1
+  std::size_t begin_ = 0;  // where it begins in the text
+  bool heart_written_ = false;
+};
 
 std::size_t GradientMarkupSource::Size(Encoding encoding) const {
   std::optional<std::size_t>& size = sizes_[static_cast<std::size_t>(encoding)];
@@ -185,10 +224,16 @@ std::size_t GradientMarkupSource::Size(Encoding encoding) const {
 }
 
 void GradientMarkupSource::Write(Encoding encoding, char* out) const {
-  encoding_writers::WithWriter(encoding, [&](const auto& writer) {
-    using Unit = typename std::decay_t<decltype(writer)>::Unit;
-    WriteMarkup(reinterpret_cast<Unit*>(out), writer);
-  });
+  StartWriting(encoding, out)->WriteUpTo(std::numeric_limits<std::size_t>::max());
+}
+
+std::unique_ptr<MarkupSource::Writing> GradientMarkupSource::StartWriting(Encoding encoding,
+                                                                          char* out) const {
+  return encoding_writers::WithWriter(
+      encoding, [&](const auto& writer) -> std::unique_ptr<Writing> {
+        using Writer = std::decay_t<decltype(writer)>;
+        return std::make_unique<EncodingWriting<Writer>>(*this, out);
+      });
 }
 
 std::u16string GradientMarkupSource::Head(

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ class GradientMarkupSource final : public MarkupSource {
 
   std::size_t Size(Encoding encoding) const override;
   void Write(Encoding encoding, char* out) const override;
+  // Writes a character at a time, with its tags.
+  std::unique_ptr<Writing> StartWriting(Encoding encoding, char* out) const override;
 
   // How many characters the text has.
   std::size_t characters() const { return ends_.size(); }
@@ -45,9 +48,9 @@ class GradientMarkupSource final : public MarkupSource {
   std::u16string heart() const;
 
  private:
-  // The whole markup, through one encoding's writer.
+  // The markup through one encoding's writer, a part at a time.
   template <typename Writer>
-  void WriteMarkup(typename Writer::Unit* out, const Writer& writer) const;
+  class EncodingWriting;
   // The size of everything but the text itself: the tags, the heart's tag.
   std::size_t TagsSize() const;
   // The heart's six colour digits, or none when the text has no characters.

@@ -192,6 +192,37 @@ TEST(GradientMarkupSourceTest, Latin1KeepsALatin1UnitAndMarksTheRest) {
             "</FONT><FONT FACE=\"Symbol\" color=#0000FF>?</FONT>");
 }
 
+// Written a part at a time, as a long markup goes to a reader in pieces:
+// each part ends after the bytes asked for (whole characters with their
+// tags), never past the end, and the parts put together are the markup
+// written whole.
+TEST(GradientMarkupSourceTest, WrittenInPartsIsWrittenWhole) {
+  for (const std::u16string& text :
+       {std::u16string(u"赤紫青"), std::u16string(u"a😀e\u0301\u0301👍🏽ｩ\xD800"),
+        std::u16string()}) {
+    for (const bool heart : {false, true}) {
+      const GradientMarkupSource gradient(text, kRed, kBlue, heart);
+      for (const Encoding encoding :
+           {Encoding::Utf16, Encoding::Utf8, Encoding::ShiftJis, Encoding::Latin1}) {
+        const std::string whole = Written(gradient, encoding);
+        for (const std::size_t part : {1, 5, 64}) {
+          std::string bytes(whole.size(), '\0');
+          const auto writing = gradient.StartWriting(encoding, bytes.data());
+          std::size_t written = 0;
+          for (std::size_t asked = part; written < whole.size(); asked += part) {
+            const std::size_t now = writing->WriteUpTo(asked);
+            EXPECT_GE(now, std::min(asked, whole.size()));
+            EXPECT_LE(now, whole.size());
+            written = now;
+          }
+          EXPECT_EQ(bytes, whole) << "part of " << part << " bytes, encoding "
+                                  << static_cast<int>(encoding);
+        }
+      }
+    }
+  }
+}
+
 TEST(GradientMarkupTest, CopiesMarkupCharactersAndSpacesUnescaped) {
   EXPECT_EQ(GradientMarkup(u"< &", kBlack, kBlack, false),
             u"<FONT COLOR=#000000><</FONT><FONT COLOR=#000000> </FONT>"
