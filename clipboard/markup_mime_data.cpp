@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "encoded_markup.h"
 #include "markup_lengths.h"
 
 namespace velunari {
@@ -32,22 +33,32 @@ QStringList MarkupMimeData::formats() const {
   return names;
 }
 
-std::optional<QByteArray> MarkupMimeData::Bytes(Encoding encoding) const {
-  if (encoding == Encoding::Utf16) return std::nullopt;
-  QByteArray& kept = bytes_[static_cast<std::size_t>(encoding)];
-  if (kept.isNull()) {
+std::shared_ptr<EncodedMarkup> MarkupMimeData::Encoded(Encoding encoding) const {
+  if (encoding == Encoding::Utf16) return nullptr;
+  std::shared_ptr<EncodedMarkup>& kept = encoded_[static_cast<std::size_t>(encoding)];
+  if (kept == nullptr) {
     try {
-      QByteArray bytes(static_cast<qsizetype>(markup_->Size(encoding)), Qt::Uninitialized);
-      markup_->Write(encoding, bytes.data());
-      kept = std::move(bytes);
+      kept = std::make_shared<EncodedMarkup>(markup_, encoding);
     } catch (const std::bad_alloc&) {
-      return std::nullopt;
+      return nullptr;
     } catch (const std::runtime_error&) {
       // no code page 932 converter: no such encoding
-      return std::nullopt;
+      return nullptr;
     }
   }
   return kept;
+}
+
+std::optional<QByteArray> MarkupMimeData::Bytes(Encoding encoding) const {
+  const std::shared_ptr<EncodedMarkup> encoded = Encoded(encoding);
+  if (encoded == nullptr) return std::nullopt;
+  try {
+    return encoded->Whole();
+  } catch (const std::exception&) {
+    // No memory on the way: written anew when next asked for.
+    encoded_[static_cast<std::size_t>(encoding)].reset();
+    return std::nullopt;
+  }
 }
 
 std::optional<Encoding> MarkupMimeData::EncodingOf(const QString& format) {

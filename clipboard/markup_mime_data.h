@@ -11,11 +11,14 @@
 
 namespace velunari {
 
+class EncodedMarkup;
+
 // The markup on the clipboard, as what it is made of. Each encoding is
-// written when a reader first asks for it, straight from that, at its exact
-// size, and then kept and shared: a markup can be tens of megabytes, and Qt
-// would otherwise encode it anew for every program that asks (and for every
-// copy a MULTIPLE request asks for). Most readers only ever ask for UTF-8;
+// written when a reader first asks for it (a reader sent it in pieces: as
+// far as it has come), straight from that, at its exact size, and then kept
+// and shared: a markup can be tens of megabytes, and Qt would otherwise
+// encode it anew for every program that asks (and for every copy a MULTIPLE
+// request asks for). Most readers only ever ask for UTF-8;
 // UTF-16 is written only for readers that want a QString (programs on
 // Wayland asking for plain text, this program's own tests).
 class MarkupMimeData : public QMimeData {
@@ -32,10 +35,14 @@ class MarkupMimeData : public QMimeData {
   // readers ask for first), and Shift_JIS.
   QStringList formats() const override;
 
-  // The bytes of the markup in a byte encoding, written now if they were
-  // not yet; nothing when there is no memory (or no converter) to write
-  // them. What could not be written is tried again when next asked for.
+  // The bytes of the markup in a byte encoding, written now as far as they
+  // were not yet; nothing when there is no memory (or no converter) to
+  // write them. What could not be written is tried again when next asked
+  // for.
   std::optional<QByteArray> Bytes(Encoding encoding) const;
+  // The same, to be written as far as a reader needs it (see
+  // EncodedMarkup); nothing when there is no memory or converter for it.
+  std::shared_ptr<EncodedMarkup> Encoded(Encoding encoding) const;
   // The bytes a format carries (plain text is UTF-8); nothing for a format
   // that is not one of these, or that cannot be written.
   std::optional<QByteArray> Bytes(const QString& format) const;
@@ -55,7 +62,7 @@ class MarkupMimeData : public QMimeData {
   std::shared_ptr<const MarkupSource> markup_;
   mutable QString utf16_;
   // Indexed by Encoding; the UTF-16 entry stays empty (it is kept as text).
-  mutable std::array<QByteArray, kEncodingCount> bytes_;
+  mutable std::array<std::shared_ptr<EncodedMarkup>, kEncodingCount> encoded_;
 };
 
 }  // namespace velunari

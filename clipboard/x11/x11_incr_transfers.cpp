@@ -1,7 +1,9 @@
 #include "x11_incr_transfers.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "encoded_markup.h"
 #include "x11_connection.h"
 
 namespace velunari {
@@ -19,20 +21,26 @@ X11IncrTransfers::~X11IncrTransfers() {
 }
 
 unsigned X11IncrTransfers::Start(unsigned requestor, unsigned property, unsigned type,
-                                 QByteArray bytes) {
+                                 std::shared_ptr<EncodedMarkup> markup) {
   Cancel(requestor, property);
   // The reader's deletion of each piece is what asks for the next; its
   // window's end is what ends the transfer early.
   Watch(requestor);
   Transfer transfer;
   transfer.type = type;
-  transfer.bytes = std::move(bytes);
+  transfer.markup = std::move(markup);
   transfer.since_progress.start();
-  const auto size = static_cast<std::uint32_t>(transfer.bytes.size());
+  const auto size = static_cast<std::uint32_t>(transfer.markup->size());
   const xcb_void_cookie_t announced = x11::PutProperty(
       connection_, requestor, property, x11::Atom(connection_, "INCR"), 32, 1, &size);
-  transfers_.insert_or_assign({requestor, property}, std::move(transfer));
+  const Key key{requestor, property};
+  transfers_.insert_or_assign(key, std::move(transfer));
   stall_check_.start();
+  // Once the reader has been told, which the caller does next.
+  QTimer::singleShot(0, this, [this, key] {
+    const auto at = transfers_.find(key);
+    if (at != transfers_.end() && !WriteAhead(at->second)) Erase(at);
+  });
   return announced.sequence;
 }
 
@@ -60,17 +68,33 @@ bool X11IncrTransfers::Handle(const xcb_generic_event_t& event) {
 }
 
 void X11IncrTransfers::SendNext(const Key& key, Transfer& transfer) {
-  const std::size_t left = static_cast<std::size_t>(transfer.bytes.size()) - transfer.sent;
+  // Written already, as a rule, while the reader took the last piece.
+  if (!WriteAhead(transfer)) {
+    Erase(transfers_.find(key));
+    return;
+  }
+  const std::size_t left = transfer.markup->size() - transfer.sent;
   const std::size_t piece = std::min(left, piece_bytes_);
   // The last piece is empty: it tells the reader that the data is whole.
   x11::Discard(connection_, x11::PutProperty(connection_, key.first, key.second, transfer.type, 8,
-                                             piece, transfer.bytes.constData() + transfer.sent));
+                                             piece, transfer.markup->data() + transfer.sent));
   xcb_flush(connection_);
   transfer.since_progress.restart();
   if (piece == 0) {
     Erase(transfers_.find(key));
-  } else {
-    transfer.sent += piece;
+    return;
+  }
+  transfer.sent += piece;
+  // The next piece, while the reader takes this one.
+  if (!WriteAhead(transfer)) Erase(transfers_.find(key));
+}
+
+bool X11IncrTransfers::WriteAhead(Transfer& transfer) {
+  const std::size_t next = std::min(transfer.markup->size(), transfer.sent + piece_bytes_);
+  try {
+    return transfer.markup->WriteUpTo(next) >= next;
+  } catch (const std::exception&) {
+    return false;
   }
 }
 

@@ -2,23 +2,28 @@
 
 #include <xcb/xcb.h>
 
-#include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace velunari {
+
+class EncodedMarkup;
 
 // The selection data too large for one X request, sent in pieces (ICCCM's
 // INCR): the reader deletes each piece from its property, and the next one
 // follows, until an empty piece ends the transfer. Each transfer is told
 // apart by its window and property, so one reader may take several targets
-// at once, and keeps its own share of the bytes: it goes on after the clipboard
-// has passed to another program. A reader that takes no piece for
-// kStalledMs, or whose window goes, is dropped.
+// at once, and keeps its own share of the markup: it goes on after the
+// clipboard has passed to another program. Each piece is written while the
+// reader takes the one before, so that the first reader of an encoding
+// waits for little more than its first piece to be written. A reader that
+// takes no piece for kStalledMs, or whose window goes, is dropped, and so is
+// one whose next piece cannot be written (no memory on the way).
 class X11IncrTransfers : public QObject {
   Q_OBJECT
 
@@ -28,11 +33,12 @@ class X11IncrTransfers : public QObject {
   explicit X11IncrTransfers(xcb_connection_t* connection);
   ~X11IncrTransfers() override;
 
-  // Starts sending bytes to the requestor's property: writes the INCR
-  // announcement and waits for the reader to take it. Gives the sequence
-  // number of that write, a checked request: if it fails, the caller
-  // cancels. Replaces a transfer to the same property.
-  unsigned Start(unsigned requestor, unsigned property, unsigned type, QByteArray bytes);
+  // Starts sending the encoded markup to the requestor's property: writes
+  // the INCR announcement and, while the reader takes it, the first piece.
+  // Gives the sequence number of the announcement, a checked request: if it
+  // fails, the caller cancels. Replaces a transfer to the same property.
+  unsigned Start(unsigned requestor, unsigned property, unsigned type,
+                 std::shared_ptr<EncodedMarkup> markup);
   void Cancel(unsigned requestor, unsigned property);
 
   // Takes the events of the transfers' properties and windows; true when
@@ -48,13 +54,16 @@ class X11IncrTransfers : public QObject {
  private:
   struct Transfer {
     unsigned type = 0;
-    QByteArray bytes;
+    std::shared_ptr<EncodedMarkup> markup;
     std::size_t sent = 0;
     QElapsedTimer since_progress;
   };
   using Key = std::pair<unsigned, unsigned>;  // window and property
 
   void SendNext(const Key& key, Transfer& transfer);
+  // Whether the markup is written as far as the piece after the one sent,
+  // writing it now if need be.
+  bool WriteAhead(Transfer& transfer);
   void Erase(std::map<Key, Transfer>::iterator at);
   void DropWindow(unsigned window);
   void DropStalled();

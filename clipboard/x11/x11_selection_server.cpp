@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "encoded_markup.h"
 #include "markup_mime_data.h"
 #include "x11_connection.h"
 
@@ -217,13 +218,16 @@ std::optional<X11SelectionServer::Answer> X11SelectionServer::Write(const Markup
   }
   const std::optional<Encoding> encoding = EncodingOf(target, markup);
   if (!encoding) return std::nullopt;  // MULTIPLE inside MULTIPLE, SAVE_TARGETS
+  std::shared_ptr<EncodedMarkup> encoded = markup.Encoded(*encoding);
+  if (encoded == nullptr) return std::nullopt;
+  // Each target's data has the target's own type, as Qt gives it. Data
+  // larger than one request is written as far as the reader has come.
+  if (encoded->size() > x11::LargestPropertyBytes(connection_)) {
+    return Answer{transfers_.Start(requestor, property, target, std::move(encoded)), true,
+                  requestor, property};
+  }
   std::optional<QByteArray> bytes = markup.Bytes(*encoding);
   if (!bytes) return std::nullopt;
-  // Each target's data has the target's own type, as Qt gives it.
-  if (static_cast<std::size_t>(bytes->size()) > x11::LargestPropertyBytes(connection_)) {
-    return Answer{transfers_.Start(requestor, property, target, std::move(*bytes)), true, requestor,
-                  property};
-  }
   return Answer{x11::PutProperty(connection_, requestor, property, target, 8,
                                  static_cast<std::size_t>(bytes->size()), bytes->constData())
                     .sequence};
