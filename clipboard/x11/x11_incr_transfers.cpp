@@ -7,9 +7,22 @@
 #include "x11_connection.h"
 
 namespace velunari {
+namespace {
+
+// Pieces of a megabyte, not of the largest request (16 MB): the X server
+// and the reader then hold a piece in memory they already have (a 16 MB one
+// takes fresh pages in a server and a reader that are new, as a user's
+// first paste meets them) and in the processor's cache, and each piece is
+// written while the reader takes the last. A 30 MB markup went to xclip in
+// about 0.15 s instead of 0.2 s, and its first read in a fresh program and
+// server took little longer than the next.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+}  // namespace
 
 X11IncrTransfers::X11IncrTransfers(xcb_connection_t* connection)
-    : connection_(connection), piece_bytes_(x11::LargestPropertyBytes(connection)) {
+    : connection_(connection),
+      piece_bytes_(std::min(kPieceBytes, x11::LargestPropertyBytes(connection))) {
   // Only while something is being sent: a waiting program sleeps.
   stall_check_.setInterval(1000);
   connect(&stall_check_, &QTimer::timeout, this, &X11IncrTransfers::DropStalled);
