@@ -156,6 +156,18 @@ QByteArray Read(XSession& x, const QString& target) {
                {}, 60000);
 }
 
+// A timed reading: xclip reads the target and hands it to wc, which counts
+// its bytes, so that the time is the clipboard's and xclip's, not this
+// program's own taking in of what was read.
+qsizetype CountRead(XSession& x, const QString& target) {
+  return x
+      .Run({QStringLiteral("sh"), QStringLiteral("-c"),
+            QStringLiteral("xclip -selection clipboard -t \"$0\" -o | wc -c"), target},
+           {}, 60000)
+      .trimmed()
+      .toLongLong();
+}
+
 double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
 struct Go {
@@ -169,7 +181,7 @@ struct Go {
 
 // Pastes text into the box, rests the pointer on ＧＯ until the window is
 // idle, clicks and times GO until another program (xclip) has read the
-// target, then times three plain reads of it.
+// target, then times three plain reads of it, and last reads it untimed.
 Go MeasureGo(XSession& x, const QString& text, const QString& target) {
   x.PasteIntoTextBox(text);
   // Selecting all makes the window the owner of the primary selection, which
@@ -211,17 +223,19 @@ Go MeasureGo(XSession& x, const QString& text, const QString& target) {
   while (ClipboardOwner(connection, clipboard) == before && timer.elapsed() < 60000) {
   }
   go.owned_ms = Ms(timer);
-  go.bytes = Read(x, target);
+  const qsizetype first_size = CountRead(x, target);
   go.read_ms = Ms(timer);
   xcb_disconnect(connection);
   std::vector<double> plain;
   for (int run = 0; run < 3; ++run) {
     timer.restart();
-    const QByteArray again = Read(x, target);
+    const qsizetype size = CountRead(x, target);
     plain.push_back(Ms(timer));
-    // Compared once the clock has stopped, as the first read is.
-    if (again != go.bytes) qFatal("the clipboard changed between reads");
+    if (size != first_size) qFatal("the clipboard changed between reads");
   }
+  // What was read, with the clock stopped.
+  go.bytes = Read(x, target);
+  if (go.bytes.size() != first_size) qFatal("the first read was not the markup");
   go.plain_ms = Median(plain);
   return go;
 }
