@@ -71,54 +71,45 @@ GoMode GoModeOf(const GoInputs& inputs) {
   return inputs.picture_ticked ? GoMode::Picture : GoMode::Link;
 }
 
-namespace {
+std::shared_ptr<const MarkupSource> MarkupOf(const GoInputs& inputs) {
+  switch (GoModeOf(inputs)) {
+    case GoMode::Gradient:
+      return std::make_shared<GradientMarkupSource>(inputs.text, inputs.start_color,
+                                                    inputs.end_color, inputs.heart_ticked);
+    case GoMode::Picture:
+      return std::make_shared<PlainMarkup>(PictureMarkup(inputs.text));
+    case GoMode::Link:
+      if (std::optional<std::u16string> link = LinkMarkup(inputs.text)) {
+        return std::make_shared<PlainMarkup>(std::move(*link));
+      }
+      break;
+  }
+  return nullptr;
+}
 
-// Builds the markup of the inputs' mode and hands it to the clipboard, which
-// keeps it as what it is made of.
-GoOutcome CopyMarkup(const GoInputs& inputs, Clipboard& clipboard) {
+GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard,
+                       std::shared_ptr<const MarkupSource> made) {
   GoOutcome outcome;
   outcome.mode = GoModeOf(inputs);
-  bool taken = false;
-  switch (outcome.mode) {
-    case GoMode::Gradient:
-      taken = clipboard.ReplaceMarkup(std::make_shared<GradientMarkupSource>(
-          inputs.text, inputs.start_color, inputs.end_color, inputs.heart_ticked));
-      break;
-    case GoMode::Picture:
-      taken = clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(PictureMarkup(inputs.text)));
-      break;
-    case GoMode::Link: {
-      std::optional<std::u16string> link = LinkMarkup(inputs.text);
-      if (!link) {
-        outcome.status = GoStatus::NoLinkSeparator;
-        return outcome;
-      }
-      taken = clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(std::move(*link)));
-      break;
+  try {
+    // The clipboard keeps the markup as what it is made of.
+    const std::shared_ptr<const MarkupSource> markup = made ? std::move(made) : MarkupOf(inputs);
+    if (markup == nullptr) {
+      outcome.status = GoStatus::NoLinkSeparator;
+      return outcome;
     }
-  }
-
-  if (!taken) {
-    outcome.status = GoStatus::ClipboardRefused;
+    if (!clipboard.ReplaceMarkup(markup)) {
+      outcome.status = GoStatus::ClipboardRefused;
+      return outcome;
+    }
+  } catch (const std::bad_alloc&) {
+    // A pasted text can be larger than the memory its markup needs: the
+    // text, the clipboard and the inputs stay as they were.
+    outcome.status = GoStatus::OutOfMemory;
     return outcome;
   }
   outcome.resets = ResetsAfterCopy(outcome.mode);
   return outcome;
-}
-
-}  // namespace
-
-GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard) {
-  try {
-    return CopyMarkup(inputs, clipboard);
-  } catch (const std::bad_alloc&) {
-    // A pasted text can be larger than the memory its markup needs: the
-    // text, the clipboard and the inputs stay as they were.
-    GoOutcome outcome;
-    outcome.mode = GoModeOf(inputs);
-    outcome.status = GoStatus::OutOfMemory;
-    return outcome;
-  }
 }
 
 }  // namespace velunari

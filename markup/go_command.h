@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ struct GoInputs {
   ColorValue end_color = 0;
   bool heart_ticked = false;
   bool picture_ticked = false;
+
+  friend bool operator==(const GoInputs&, const GoInputs&) = default;
 };
 
 enum class GoMode { Gradient, Picture, Link };
@@ -48,8 +51,16 @@ struct GoOutcome {
 // which inputs to reset. The clipboard keeps the markup as what it is made of
 // (for a gradient: the text, the colours and the heart) and writes each
 // encoding when a reader asks for it; nothing is reset unless the clipboard
-// took it.
-GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard);
+// took it. `made` is the markup of these very inputs when it was made
+// already (by their preview, see go_preview.h): it is copied instead of
+// being made again, which for a long gradient means finding its characters
+// anew.
+GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard,
+                       std::shared_ptr<const MarkupSource> made = nullptr);
+
+// The markup of the inputs' mode, as GO copies it; nothing for a link text
+// without "/m".
+std::shared_ptr<const MarkupSource> MarkupOf(const GoInputs& inputs);
 
 // The mode GO takes for these inputs.
 GoMode GoModeOf(const GoInputs& inputs);

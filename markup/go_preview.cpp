@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "gradient_markup.h"
-#include "plain_markup.h"
 
 namespace velunari {
 namespace {
@@ -26,28 +25,28 @@ GoPreview PreviewGoCommand(const GoInputs& inputs, HeadLimits head,
   preview.mode = GoModeOf(inputs);
   switch (preview.mode) {
     case GoMode::Gradient: {
-      const GradientMarkupSource gradient(inputs.text, inputs.start_color, inputs.end_color,
-                                          inputs.heart_ticked);
-      preview.lengths = LengthsOf(gradient);
-      preview.characters = gradient.characters();
+      const auto gradient = std::make_shared<GradientMarkupSource>(
+          inputs.text, inputs.start_color, inputs.end_color, inputs.heart_ticked);
+      preview.markup = gradient;
+      preview.characters = gradient->characters();
       preview.head_characters = std::min(head.characters, preview.characters);
       for (std::size_t position = 1; position <= preview.head_characters; ++position) {
-        if (gradient.Character(position).size() > head.character_units) {
+        if (gradient->Character(position).size() > head.character_units) {
           preview.head_characters = position;
           preview.head_cut = true;
           break;
         }
       }
-      preview.head = gradient.Head(preview.head_characters, [&](std::u16string_view text) {
+      preview.head = gradient->Head(preview.head_characters, [&](std::u16string_view text) {
         const std::u16string_view shown = CutAt(text, head.character_units);
         return character ? character(shown) : std::u16string(shown);
       });
-      preview.heart = gradient.heart();
+      preview.heart = gradient->heart();
       break;
     }
     case GoMode::Picture:
       preview.address = PictureAddress(inputs.text);
-      preview.lengths = LengthsOf(PlainMarkup(PictureMarkup(inputs.text)));
+      preview.markup = MarkupOf(inputs);
       break;
     case GoMode::Link: {
       const std::optional<LinkParts> link = SplitLink(inputs.text);
@@ -57,10 +56,11 @@ GoPreview PreviewGoCommand(const GoInputs& inputs, HeadLimits head,
       }
       preview.address = link->address;
       preview.label = link->label;
-      preview.lengths = LengthsOf(PlainMarkup(*LinkMarkup(inputs.text)));
+      preview.markup = MarkupOf(inputs);
       break;
     }
   }
+  if (preview.markup != nullptr) preview.lengths = LengthsOf(*preview.markup);
   return preview;
 }
 

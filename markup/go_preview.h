@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct GoPreview {
   std::u16string label;
 
   MarkupLengths lengths;
+  // The markup GO copies for these inputs (nothing for a link text without
+  // "/m"), for GO to copy when the inputs are still these.
+  std::shared_ptr<const MarkupSource> markup;
 };
 
 // How much of a gradient the head holds: at most `characters` characters.

@@ -132,7 +132,11 @@ GoInputs Form1::ReadInputs() const {
 }
 
 void Form1::RunGo() {
-  const GoOutcome outcome = RunGoCommand(ReadInputs(), clipboard_);
+  const GoInputs inputs = ReadInputs();
+  std::shared_ptr<const MarkupSource> previewed;
+  if (previewed_ && previewed_->inputs == inputs) previewed = std::move(previewed_->markup);
+  previewed_.reset();
+  const GoOutcome outcome = RunGoCommand(inputs, clipboard_, std::move(previewed));
   const GoResets& resets = outcome.resets;
   // setText rather than clear(): clear() records every removed character for
   // undo, which costs noticeably on long texts. Either runs Text1_Change
@@ -181,15 +185,22 @@ bool Form1::IsRepeatClickAfterGo() {
   return repeat;
 }
 
-// The preview is made when the tooltip is asked for, never on each key.
+// The preview is made when the tooltip is asked for, never on each key. Its
+// markup is kept for GO, which a hand rests on ＧＯ before: a long
+// gradient's characters are then found once.
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   if (watched != Command1 || event->type() != QEvent::ToolTip) {
     return QWidget::eventFilter(watched, event);
   }
+  previewed_.reset();
   try {
+    GoInputs inputs = ReadInputs();
+    GoPreview preview = PreviewForToolTip(inputs);
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                       GoPreviewToolTip(ReadInputs(), kNoLinkSeparatorMessage), Command1);
+                       GoPreviewToolTip(preview, kNoLinkSeparatorMessage), Command1);
+    previewed_ = Previewed{std::move(inputs), std::move(preview.markup)};
   } catch (const std::bad_alloc&) {
+    previewed_.reset();
     QToolTip::hideText();  // no preview of a text too large for the memory left
   }
   return true;
@@ -200,6 +211,8 @@ void Form1::Picture1_Click() { ChooseSwatchColor(CommonDialog1, *Picture1, this)
 void Form1::Picture2_Click() { ChooseSwatchColor(CommonDialog1, *Picture2, this); }
 
 void Form1::Text1_Change() {
+  // Whatever was previewed is no longer the text; its markup can go.
+  previewed_.reset();
   UpdatePictureOption();
   UpdateCursorBlink();
 }

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 #include "common_dialog.h"
 #include "go_command.h"
@@ -70,6 +72,13 @@ class Form1 : public QWidget {
   int cursor_flash_time_ = 0;  // the platform's, restored for short texts
   bool cursor_still_ = false;
   QElapsedTimer since_emptying_go_;  // valid from a GO that emptied the text
+  // The inputs ＧＯ's tooltip last showed and the markup it made of them,
+  // which GO copies while the inputs are still these.
+  struct Previewed {
+    GoInputs inputs;
+    std::shared_ptr<const MarkupSource> markup;
+  };
+  std::optional<Previewed> previewed_;
 };
 
 }  // namespace velunari

@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QStringList>
 
-#include "go_preview.h"
 #include "qt_text.h"
 
 namespace velunari {
@@ -74,9 +73,11 @@ QString Page(const GoPreview& preview) {
 
 }  // namespace
 
-QString GoPreviewToolTip(const GoInputs& inputs, const QString& no_link_separator_message) {
-  const GoPreview preview =
-      PreviewGoCommand(inputs, {kPreviewCharacters, kPreviewCharacterUnits}, Escaped);
+GoPreview PreviewForToolTip(const GoInputs& inputs) {
+  return PreviewGoCommand(inputs, {kPreviewCharacters, kPreviewCharacterUnits}, Escaped);
+}
+
+QString GoPreviewToolTip(const GoPreview& preview, const QString& no_link_separator_message) {
   if (!preview.copies) return no_link_separator_message.toHtmlEscaped();
   const MarkupLengths& lengths = preview.lengths;
   return QStringLiteral(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "failing_clipboards.h"
+#include "go_preview.h"
 
 namespace velunari {
 namespace {
@@ -14,9 +15,11 @@ class RecordingClipboard : public Clipboard {
  public:
   bool ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) override {
     texts.push_back(markup->Utf16());
+    sources.push_back(markup.get());
     return true;
   }
   std::vector<std::u16string> texts;
+  std::vector<const MarkupSource*> sources;
 };
 
 constexpr ColorValue kRed = 0x000000FF;
@@ -83,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
                             GoMode::Link, u"<A HREF=\"http://a.jp/M\">b</A>", kLinkResets}),
     [](const testing::TestParamInfo<Command>& info) { return std::string(info.param.name); });
 
+// The preview's markup is what GO copies; GO given it copies that very
+// markup, made once, and resets the same.
+TEST_P(GoCommandTest, CopiesThePreviewsMarkup) {
+  const Command& c = GetParam();
+  const GoInputs inputs{c.text, kRed, kBlue, /*heart_ticked=*/true, c.picture_ticked};
+  const GoPreview preview = PreviewGoCommand(inputs, {30, 32});
+  ASSERT_NE(preview.markup, nullptr);
+  EXPECT_EQ(preview.markup->Utf16(), c.markup);
+  RecordingClipboard clipboard;
+  const GoOutcome outcome = RunGoCommand(inputs, clipboard, preview.markup);
+  EXPECT_EQ(outcome.resets, c.resets);
+  EXPECT_EQ(clipboard.sources, std::vector<const MarkupSource*>{preview.markup.get()});
+}
+
 TEST(GoCommandFailureTest, LinkWithoutSeparatorLeavesEverythingAlone) {
   RecordingClipboard clipboard;
   const GoOutcome outcome = RunGoCommand({u"http://a.jp/", kRed, kBlue, true, false}, clipboard);
@@ -90,6 +107,9 @@ TEST(GoCommandFailureTest, LinkWithoutSeparatorLeavesEverythingAlone) {
   EXPECT_EQ(outcome.status, GoStatus::NoLinkSeparator);
   EXPECT_EQ(outcome.resets, GoResets{});
   EXPECT_TRUE(clipboard.texts.empty());
+  // Nor does its preview make any.
+  EXPECT_EQ(PreviewGoCommand({u"http://a.jp/", kRed, kBlue, true, false}, {30, 32}).markup,
+            nullptr);
 }
 
 TEST(GoCommandFailureTest, RefusedClipboardResetsNothing) {
