@@ -359,6 +359,14 @@ int main(int argc, char* argv[]) {
       {QStringLiteral("go"), ReportGoOnLongText},
       {QStringLiteral("typing"), ReportTyping},
       {QStringLiteral("preview"), ReportPreview}};
+  QStringList names;
+  for (const auto& [name, report] : reports) names << name;
+  for (const QString& name : wanted) {
+    if (names.contains(name)) continue;
+    std::fprintf(stderr, "window_benchmark: no part named '%s'\nUsage: window_benchmark [%s]...\n",
+                 qPrintable(name), qPrintable(names.join(u'|')));
+    return 2;
+  }
   for (const auto& [name, report] : reports) {
     if (wanted.isEmpty() || wanted.contains(name)) report();
   }
