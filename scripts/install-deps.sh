@@ -35,8 +35,9 @@ tests=(
   mutter kwin-wayland libwayland-dev plasma-wayland-protocols libxkbcommon-dev
   # Checks of the installed desktop entry, AppStream data and manual page;
   # the .deb (CPack finds its library dependencies with file and
-  # dpkg-shlibdeps) and Debian's judge of it, lintian.
-  desktop-file-utils appstream man-db file dpkg-dev lintian
+  # dpkg-shlibdeps) and Debian's judges of it, lintian and hardening-check
+  # (devscripts).
+  desktop-file-utils appstream man-db file dpkg-dev lintian devscripts
 )
 
 if [ "${1:-}" = --program ]; then
