@@ -38,6 +38,8 @@ tests=(
   # dpkg-shlibdeps) and Debian's judges of it, lintian and hardening-check
   # (devscripts).
   desktop-file-utils appstream man-db file dpkg-dev lintian devscripts
+  # The program alone built in a minimal Debian 12 root.
+  debootstrap
 )
 
 if [ "${1:-}" = --program ]; then
