@@ -1,89 +1,123 @@
 #include "command_line.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
+
+#include "command_line_options.h"
+#include "localized_text.h"
 
 namespace velunari {
 namespace {
 
+using command_line::Option;
+using command_line::Value;
+
 constexpr int kUsageError = 2;
 
-constexpr char kHelp[] =
-    "Usage: velunari [OPTION]...\n"
-    "Turns one line of text into HTML markup, a colour gradient, a link or a\n"
-    "picture, and puts it on the clipboard. The window is in Japanese.\n"
-    "\n"
-    "  -h, --help     print this help and exit\n"
-    "  -v, --version  print the version and exit\n"
-    "\n"
-    "Qt's own options work as in every Qt program, for example -platform xcb or\n"
-    "-platform wayland, -display DISPLAY and -style NAME; velunari(1) lists them.\n";
+QStringList NamesOf(const Option& option) { return QString::fromLatin1(option.names).split(u' '); }
 
-// The options QApplication takes out of argv itself (QCoreApplication,
-// QGuiApplication, QApplication and the xcb platform of Qt 6): those whose
-// value Qt takes only as the next argument, those whose value may also
-// follow "=", and those without a value.
-constexpr char kQtOptionsWithValueNext[] =
-    "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowicon qwindowtitle "
-    "geometry icon title session display name visual";
-constexpr char kQtOptionsWithValue[] = "style stylesheet qmljsdebugger";
-constexpr char kQtFlags[] = "reverse testability widgetcount nograb dograb";
-
-QStringList Names(const char* names) { return QString::fromLatin1(names).split(u' '); }
-
-// "-platform=xcb": Qt would pass it by unread.
-std::optional<QString> ValueAfterEquals(const QStringList& arguments) {
-  for (const QString& argument : arguments) {
-    if (!argument.startsWith(u'-') || !argument.contains(u'=')) continue;
-    const QString option = argument.section(u'=', 0, 0);
-    const QString name = option.mid(option.startsWith(QLatin1String("--")) ? 2 : 1);
-    if (Names(kQtOptionsWithValueNext).contains(name)) return option;
-  }
-  return std::nullopt;
+template <typename Options>
+const Option* FindIn(const Options& options, const QString& name) {
+  const auto found =
+      std::find_if(std::begin(options), std::end(options),
+                   [&](const Option& option) { return NamesOf(option).contains(name); });
+  return found == std::end(options) ? nullptr : &*found;
 }
 
-CommandLine UsageError(const QString& error) {
-  std::fprintf(stderr, "velunari: %s Try 'velunari --help'.\n", qPrintable(error));
-  return {kUsageError, {}, {}};
+// The options given, each under its last name, with its value; or what is
+// wrong, in the user's language.
+struct Parsed {
+  QHash<QString, QString> options;
+  QString error;
+};
+
+// Options are taken as Qt takes its own: one dash or two, never run
+// together (-platform is one option, not -p -l -a …); after "--" every
+// argument is an argument, and the program takes none.
+Parsed Parse(const QStringList& arguments) {
+  Parsed parsed;
+  const auto fail = [&parsed](const LocalizedText& message, const QString& about) {
+    parsed.error = InUserLanguage(message).arg(about);
+    return parsed;
+  };
+  bool options_ended = false;
+  for (qsizetype at = 1; at < arguments.size(); ++at) {
+    const QString& argument = arguments[at];
+    if (options_ended || argument == u"-" || !argument.startsWith(u'-')) {
+      return fail(command_line::kUnexpectedArgument, argument);
+    }
+    if (argument == u"--") {
+      options_ended = true;
+      continue;
+    }
+    const qsizetype equals = argument.indexOf(u'=');
+    const QString written = argument.left(equals);
+    const QString name = written.mid(written.startsWith(u"--") ? 2 : 1);
+    const Option* option = FindIn(command_line::kProgramOptions, name);
+    if (option == nullptr) option = FindIn(command_line::kQtOptions, name);
+    if (option == nullptr) return fail(command_line::kUnknownOption, name);
+
+    QString value;
+    if (option->value == Value::kNone) {
+      if (equals >= 0) return fail(command_line::kUnexpectedValue, written);
+    } else if (equals >= 0) {
+      if (option->value == Value::kNextArgument) {
+        return fail(command_line::kQtValueAfterEquals, written);
+      }
+      value = argument.mid(equals + 1);
+    } else {
+      if (++at == arguments.size()) return fail(command_line::kMissingValue, written);
+      value = arguments[at];
+    }
+    parsed.options.insert(NamesOf(*option).constLast(), value);
+  }
+  return parsed;
+}
+
+// "-h, --help" and what it does, in columns.
+QString Help() {
+  QStringList names;
+  for (const Option& option : command_line::kProgramOptions) {
+    QStringList written;
+    for (const QString& name : NamesOf(option)) {
+      written << QString(name.size() == 1 ? 1 : 2, u'-') + name;
+    }
+    names << written.join(QStringLiteral(", ")) +
+                 (option.value_name ? u' ' + QString::fromLatin1(option.value_name) : QString());
+  }
+  const qsizetype width = std::ranges::max(names, {}, &QString::size).size() + 2;
+  QString help = InUserLanguage(command_line::kUsage) + u'\n';
+  for (qsizetype row = 0; row < names.size(); ++row) {
+    help += QStringLiteral("  ") + names[row].leftJustified(width) +
+            InUserLanguage(command_line::kProgramOptions[row].help) + u'\n';
+  }
+  return help + u'\n' + InUserLanguage(command_line::kQtOptionsNote);
 }
 
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, char* argv[]) {
-  QCommandLineParser parser;
-  // As Qt reads its own options: -platform is one option, not -p -l -a ….
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-  parser.addOptions({help, version});
-  for (const QString& name : Names(kQtOptionsWithValueNext) + Names(kQtOptionsWithValue)) {
-    parser.addOption(QCommandLineOption(name, {}, name));
-  }
-  for (const QString& name : Names(kQtFlags)) parser.addOption(QCommandLineOption(name));
-
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  if (!parser.parse(arguments)) return UsageError(parser.errorText());
-  if (const std::optional<QString> option = ValueAfterEquals(arguments.mid(1))) {
-    return UsageError(
-        QStringLiteral("Qt takes the value of '%1' as the next argument.").arg(*option));
+  const Parsed parsed = Parse(arguments);
+  if (!parsed.error.isEmpty()) {
+    const QString line = QStringLiteral("velunari: ") + parsed.error +
+                         InUserLanguage(command_line::kTryHelp) + u'\n';
+    std::fputs(line.toUtf8().constData(), stderr);
+    return {kUsageError, {}, {}};
   }
-  if (!parser.positionalArguments().isEmpty()) {
-    return UsageError(
-        QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
-  }
-  if (parser.isSet(help)) {
-    std::fputs(kHelp, stdout);
+  if (parsed.options.contains(QStringLiteral("help"))) {
+    std::fputs(Help().toUtf8().constData(), stdout);
     return {0, {}, {}};
   }
-  if (parser.isSet(version)) {
+  if (parsed.options.contains(QStringLiteral("version"))) {
     std::printf("velunari %s\n", VELUNARI_VERSION);
     return {0, {}, {}};
   }
-  return {std::nullopt, parser.value(QStringLiteral("platform")),
-          parser.value(QStringLiteral("display"))};
+  return {std::nullopt, parsed.options.value(QStringLiteral("platform")),
+          parsed.options.value(QStringLiteral("display"))};
 }
 
 }  // namespace velunari

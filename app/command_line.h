@@ -18,7 +18,8 @@ struct CommandLine {
 
 // Reads the program's own options (-h/--help, -v/--version) and accepts
 // Qt's (-platform, -display, -style, …), which are left in argv for
-// QApplication to take.
+// QApplication to take (command_line_options.h lists them all). The help
+// and the errors are in Japanese under a Japanese locale, English otherwise.
 CommandLine ReadCommandLine(int argc, char* argv[]);
 
 }  // namespace velunari

@@ -7,12 +7,15 @@ namespace velunari::e2e {
 
 // The command line as shells and desktops use it: the help and the version
 // print and end with status 0 with no display at all, a mistake is one line
-// and status 2, and Qt's own options reach Qt.
+// and status 2, both in the user's language, and Qt's own options reach Qt.
 class CommandLineTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // In English, and in Japanese where the locale for messages says so
+  // (LANG, or LC_MESSAGES, LC_ALL and LANGUAGE before it).
   void PrintsAndExitsWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("locale");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("out");
@@ -26,46 +29,98 @@ class CommandLineTest : public QObject {
         "  -h, --help     print this help and exit\n"
         "  -v, --version  print the version and exit\n"
         "\n"
-        "Qt's own options work as in every Qt program, for example -platform xcb or\n"
-        "-platform wayland, -display DISPLAY and -style NAME; velunari(1) lists them.\n";
+        "Qt's own options work as in every Qt program, each value as the next\n"
+        "argument: for example -platform xcb or -platform wayland, -display DISPLAY\n"
+        "and -style NAME; velunari(1) lists them.\n";
+    const QByteArray japanese_help =
+        "使い方: velunari [オプション]...\n"
+        "一行の文字列を、色のグラデーション、リンクまたは画像の HTML マークアップにして\n"
+        "クリップボードに入れます。\n"
+        "\n"
+        "  -h, --help     このヘルプを表示して終了します\n"
+        "  -v, --version  バージョンを表示して終了します\n"
+        "\n"
+        "Qt のオプションも、ほかの Qt プログラムと同じように使えます。\n"
+        "値はオプションの次の引数に書きます。例: -platform xcb、-platform wayland、\n"
+        "-display DISPLAY、-style NAME。一覧は velunari(1) にあります。\n";
     const QByteArray version = "velunari " VELUNARI_VERSION "\n";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << QByteArray();
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << QByteArray();
-    QTest::newRow("help before a Qt option")
-        << QStringList{"--help", "-platform", "bogus"} << 0 << help << QByteArray();
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray();
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QByteArray();
+    const QByteArray try_help = " Try 'velunari --help'.\n";
+    const QByteArray japanese_try_help = "詳しくは 'velunari --help' を実行してください。\n";
+    const QStringList english{"LANG=C.UTF-8"};
+    const QStringList japanese{"LANG=ja_JP.UTF-8"};
 
-    QTest::newRow("unknown option")
-        << QStringList{"--bogus"} << 2 << QByteArray()
-        << QByteArray("velunari: Unknown option 'bogus'. Try 'velunari --help'.\n");
+    QTest::newRow("--help") << english << QStringList{"--help"} << 0 << help << QByteArray();
+    QTest::newRow("-h") << english << QStringList{"-h"} << 0 << help << QByteArray();
+    QTest::newRow("help before a Qt option")
+        << english << QStringList{"--help", "-platform", "bogus"} << 0 << help << QByteArray();
+    QTest::newRow("--version") << english << QStringList{"--version"} << 0 << version
+                               << QByteArray();
+    QTest::newRow("-v") << english << QStringList{"-v"} << 0 << version << QByteArray();
+
+    QTest::newRow("unknown option") << english << QStringList{"--bogus"} << 2 << QByteArray()
+                                    << "velunari: Unknown option 'bogus'." + try_help;
     QTest::newRow("short options run together")
-        << QStringList{"-hv"} << 2 << QByteArray()
-        << QByteArray("velunari: Unknown option 'hv'. Try 'velunari --help'.\n");
+        << english << QStringList{"-hv"} << 2 << QByteArray()
+        << "velunari: Unknown option 'hv'." + try_help;
     QTest::newRow("an argument, where it takes none")
-        << QStringList{"notes.txt"} << 2 << QByteArray()
-        << QByteArray("velunari: Unexpected argument 'notes.txt'. Try 'velunari --help'.\n");
+        << english << QStringList{"notes.txt"} << 2 << QByteArray()
+        << "velunari: Unexpected argument 'notes.txt'." + try_help;
+    QTest::newRow("an argument after --") << english << QStringList{"--", "-h"} << 2 << QByteArray()
+                                          << "velunari: Unexpected argument '-h'." + try_help;
     QTest::newRow("Qt option without its value")
-        << QStringList{"-platform"} << 2 << QByteArray()
-        << QByteArray("velunari: Missing value after '-platform'. Try 'velunari --help'.\n");
+        << english << QStringList{"-platform"} << 2 << QByteArray()
+        << "velunari: Missing value after '-platform'." + try_help;
     QTest::newRow("Qt option with its value after =")
-        << QStringList{"--platform=wayland"} << 2 << QByteArray()
-        << QByteArray(
-               "velunari: Qt takes the value of '--platform' as the next argument. Try 'velunari "
-               "--help'.\n");
+        << english << QStringList{"--platform=wayland"} << 2 << QByteArray()
+        << "velunari: Qt takes the value of '--platform' as the next argument." + try_help;
     QTest::newRow("value given to --version")
-        << QStringList{"--version=2"} << 2 << QByteArray()
-        << QByteArray("velunari: Unexpected value after '--version'. Try 'velunari --help'.\n");
+        << english << QStringList{"--version=2"} << 2 << QByteArray()
+        << "velunari: Unexpected value after '--version'." + try_help;
+
+    QTest::newRow("ja: --help") << japanese << QStringList{"--help"} << 0 << japanese_help
+                                << QByteArray();
+    QTest::newRow("ja: --version") << japanese << QStringList{"-v"} << 0 << version << QByteArray();
+    QTest::newRow("ja: unknown option")
+        << japanese << QStringList{"--bogus"} << 2 << QByteArray()
+        << "velunari: 不明なオプション 'bogus' です。" + japanese_try_help;
+    QTest::newRow("ja: an argument, where it takes none")
+        << japanese << QStringList{"notes.txt"} << 2 << QByteArray()
+        << "velunari: 余分な引数 'notes.txt' があります。" + japanese_try_help;
+    QTest::newRow("ja: Qt option without its value")
+        << japanese << QStringList{"-display"} << 2 << QByteArray()
+        << "velunari: '-display' の後に値がありません。" + japanese_try_help;
+    QTest::newRow("ja: Qt option with its value after =")
+        << japanese << QStringList{"-platform=xcb"} << 2 << QByteArray()
+        << "velunari: Qt は '-platform' の値を '=' の後ではなく次の引数として受け取ります。" +
+               japanese_try_help;
+    QTest::newRow("ja: value given to --help")
+        << japanese << QStringList{"--help=all"} << 2 << QByteArray()
+        << "velunari: '--help' は値を取りません。" + japanese_try_help;
+
+    QTest::newRow("LC_ALL over a Japanese LANG")
+        << QStringList{"LANG=ja_JP.UTF-8", "LC_ALL=C.UTF-8"} << QStringList{"--help"} << 0 << help
+        << QByteArray();
+    QTest::newRow("LC_MESSAGES in Japanese")
+        << QStringList{"LANG=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"} << QStringList{"--help"} << 0
+        << japanese_help << QByteArray();
+    QTest::newRow("LANGUAGE in Japanese")
+        << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=ja"} << QStringList{"-h"} << 0 << japanese_help
+        << QByteArray();
   }
 
   void PrintsAndExitsWithoutADisplay() {
+    QFETCH(QStringList, locale);
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
       environment.remove(QString::fromLatin1(name));
+    }
+    for (const QString& variable : locale) {
+      environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     }
     QProcess program;
     program.setProcessEnvironment(environment);
