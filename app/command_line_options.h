@@ -9,7 +9,7 @@ namespace velunari::command_line {
 
 enum class Value {
   kNone,
-  kNextArgument,          // "-platform xcb" only
+  kNextArgument,          // "-platform xcb" only, as Qt reads most of its own
   kNextArgumentOrEquals,  // "-style fusion" or "-style=fusion"
 };
 
