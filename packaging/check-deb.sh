@@ -17,6 +17,7 @@ for path in ./usr/bin/velunari \
             ./usr/share/metainfo/org.velunari.Velunari.metainfo.xml \
             ./usr/share/icons/hicolor/32x32/apps/velunari.png \
             ./usr/share/man/man1/velunari.1.gz \
+            ./usr/share/man/ja/man1/velunari.1.gz \
             ./usr/share/doc/velunari/copyright \
             ./usr/share/doc/velunari/changelog.gz; do
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }

@@ -33,11 +33,12 @@ tests=(
   # by the tests' own client of each one's input interface (Wayland's
   # scanner and KDE's protocol files; xkbcommon turns key names into keys).
   mutter kwin-wayland libwayland-dev plasma-wayland-protocols libxkbcommon-dev
-  # Checks of the installed desktop entry, AppStream data and manual page;
+  # Checks of the installed desktop entry, AppStream data and manual pages
+  # (the Japanese one shown under a Japanese locale, built from locales);
   # the .deb (CPack finds its library dependencies with file and
   # dpkg-shlibdeps) and Debian's judges of it, lintian and hardening-check
   # (devscripts).
-  desktop-file-utils appstream man-db file dpkg-dev lintian devscripts
+  desktop-file-utils appstream man-db locales file dpkg-dev lintian devscripts
   # The program alone built in a minimal Debian 12 root.
   debootstrap
 )
