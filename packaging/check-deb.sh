@@ -16,6 +16,8 @@ for path in ./usr/bin/velunari \
             ./usr/share/applications/org.velunari.Velunari.desktop \
             ./usr/share/metainfo/org.velunari.Velunari.metainfo.xml \
             ./usr/share/icons/hicolor/32x32/apps/velunari.png \
+            ./usr/share/icons/hicolor/256x256/apps/velunari.png \
+            ./usr/share/icons/hicolor/scalable/apps/velunari.svg \
             ./usr/share/man/man1/velunari.1.gz \
             ./usr/share/man/ja/man1/velunari.1.gz \
             ./usr/share/doc/velunari/copyright \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks what a desktop needs:
-# the program, a valid desktop entry, valid AppStream data and the icons;
+# the program, a valid desktop entry, valid AppStream data and the icons,
+# the scalable one found and drawn by GTK's icon theme;
 # and what Debian wants beside them: the manual page, in English and in
 # Japanese, each shown by `man velunari` under its locale without a warning
 # from groff and read by lexgrog (man's index), the two naming the same
@@ -16,13 +17,15 @@ share="$stage/usr/share"
 test -x "$stage/usr/bin/velunari"
 desktop-file-validate "$share/applications/org.velunari.Velunari.desktop"
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.velunari.Velunari.metainfo.xml"
-for size in 32 64 128; do
+for size in 32 64 128 256; do
   icon="$share/icons/hicolor/${size}x${size}/apps/velunari.png"
   # PNG header: width and height as 32-bit numbers at bytes 16 and 20.
   read -r width height < <(od -An -tu1 -j16 -N8 "$icon" |
     awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
   [ "$width" = "$size" ] && [ "$height" = "$size" ] || { echo "$icon is ${width}x${height}"; exit 1; }
 done
+xmllint --noout "$share/icons/hicolor/scalable/apps/velunari.svg"
+"$(dirname "$0")/check-icon-theme.py" "$share"
 
 # The Japanese locale, built here for man: the machine need not have it.
 locales=$stage/locales

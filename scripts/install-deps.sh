@@ -33,12 +33,14 @@ tests=(
   # by the tests' own client of each one's input interface (Wayland's
   # scanner and KDE's protocol files; xkbcommon turns key names into keys).
   mutter kwin-wayland libwayland-dev plasma-wayland-protocols libxkbcommon-dev
-  # Checks of the installed desktop entry, AppStream data and manual pages
+  # Checks of the installed desktop entry, AppStream data, icons (looked up
+  # and drawn by GTK's icon theme, the SVG through librsvg) and manual pages
   # (the Japanese one shown under a Japanese locale, built from locales);
   # the .deb (CPack finds its library dependencies with file and
   # dpkg-shlibdeps) and Debian's judges of it, lintian and hardening-check
   # (devscripts).
-  desktop-file-utils appstream man-db locales file dpkg-dev lintian devscripts
+  desktop-file-utils appstream libxml2-utils python3-gi gir1.2-gtk-3.0 librsvg2-common
+  man-db locales file dpkg-dev lintian devscripts
   # The program alone built in a minimal Debian 12 root.
   debootstrap
 )
