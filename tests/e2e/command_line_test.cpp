@@ -49,63 +49,52 @@ class CommandLineTest : public QObject {
     const QStringList english{"LANG=C.UTF-8"};
     const QStringList japanese{"LANG=ja_JP.UTF-8"};
 
-    QTest::newRow("--help") << english << QStringList{"--help"} << 0 << help << QByteArray();
-    QTest::newRow("-h") << english << QStringList{"-h"} << 0 << help << QByteArray();
-    QTest::newRow("help before a Qt option")
-        << english << QStringList{"--help", "-platform", "bogus"} << 0 << help << QByteArray();
-    QTest::newRow("--version") << english << QStringList{"--version"} << 0 << version
-                               << QByteArray();
-    QTest::newRow("-v") << english << QStringList{"-v"} << 0 << version << QByteArray();
+    // Printed, status 0; or refused: one line on standard error, status 2.
+    const auto prints = [](const char* row, const QStringList& locale, const QStringList& arguments,
+                           const QByteArray& out) {
+      QTest::newRow(row) << locale << arguments << 0 << out << QByteArray();
+    };
+    const auto refuses = [](const char* row, const QStringList& locale,
+                            const QStringList& arguments, const QByteArray& err) {
+      QTest::newRow(row) << locale << arguments << 2 << QByteArray() << "velunari: " + err;
+    };
 
-    QTest::newRow("unknown option") << english << QStringList{"--bogus"} << 2 << QByteArray()
-                                    << "velunari: Unknown option 'bogus'." + try_help;
-    QTest::newRow("short options run together")
-        << english << QStringList{"-hv"} << 2 << QByteArray()
-        << "velunari: Unknown option 'hv'." + try_help;
-    QTest::newRow("an argument, where it takes none")
-        << english << QStringList{"notes.txt"} << 2 << QByteArray()
-        << "velunari: Unexpected argument 'notes.txt'." + try_help;
-    QTest::newRow("an argument after --") << english << QStringList{"--", "-h"} << 2 << QByteArray()
-                                          << "velunari: Unexpected argument '-h'." + try_help;
-    QTest::newRow("Qt option without its value")
-        << english << QStringList{"-platform"} << 2 << QByteArray()
-        << "velunari: Missing value after '-platform'." + try_help;
-    QTest::newRow("Qt option with its value after =")
-        << english << QStringList{"--platform=wayland"} << 2 << QByteArray()
-        << "velunari: Qt takes the value of '--platform' as the next argument." + try_help;
-    QTest::newRow("value given to --version")
-        << english << QStringList{"--version=2"} << 2 << QByteArray()
-        << "velunari: Unexpected value after '--version'." + try_help;
+    prints("--help", english, {"--help"}, help);
+    prints("-h", english, {"-h"}, help);
+    prints("help before a Qt option", english, {"--help", "-platform", "bogus"}, help);
+    prints("--version", english, {"--version"}, version);
+    prints("-v", english, {"-v"}, version);
+    refuses("unknown option", english, {"--bogus"}, "Unknown option 'bogus'." + try_help);
+    refuses("short options run together", english, {"-hv"}, "Unknown option 'hv'." + try_help);
+    refuses("an argument, where it takes none", english, {"notes.txt"},
+            "Unexpected argument 'notes.txt'." + try_help);
+    refuses("an argument after --", english, {"--", "-h"}, "Unexpected argument '-h'." + try_help);
+    refuses("Qt option without its value", english, {"-platform"},
+            "Missing value after '-platform'." + try_help);
+    refuses("Qt option with its value after =", english, {"--platform=wayland"},
+            "Qt takes the value of '--platform' as the next argument." + try_help);
+    refuses("value given to --version", english, {"--version=2"},
+            "Unexpected value after '--version'." + try_help);
 
-    QTest::newRow("ja: --help") << japanese << QStringList{"--help"} << 0 << japanese_help
-                                << QByteArray();
-    QTest::newRow("ja: --version") << japanese << QStringList{"-v"} << 0 << version << QByteArray();
-    QTest::newRow("ja: unknown option")
-        << japanese << QStringList{"--bogus"} << 2 << QByteArray()
-        << "velunari: 不明なオプション 'bogus' です。" + japanese_try_help;
-    QTest::newRow("ja: an argument, where it takes none")
-        << japanese << QStringList{"notes.txt"} << 2 << QByteArray()
-        << "velunari: 余分な引数 'notes.txt' があります。" + japanese_try_help;
-    QTest::newRow("ja: Qt option without its value")
-        << japanese << QStringList{"-display"} << 2 << QByteArray()
-        << "velunari: '-display' の後に値がありません。" + japanese_try_help;
-    QTest::newRow("ja: Qt option with its value after =")
-        << japanese << QStringList{"-platform=xcb"} << 2 << QByteArray()
-        << "velunari: Qt は '-platform' の値を '=' の後ではなく次の引数として受け取ります。" +
-               japanese_try_help;
-    QTest::newRow("ja: value given to --help")
-        << japanese << QStringList{"--help=all"} << 2 << QByteArray()
-        << "velunari: '--help' は値を取りません。" + japanese_try_help;
+    prints("ja: --help", japanese, {"--help"}, japanese_help);
+    prints("ja: --version", japanese, {"-v"}, version);
+    refuses("ja: unknown option", japanese, {"--bogus"},
+            "不明なオプション 'bogus' です。" + japanese_try_help);
+    refuses("ja: an argument, where it takes none", japanese, {"notes.txt"},
+            "余分な引数 'notes.txt' があります。" + japanese_try_help);
+    refuses("ja: Qt option without its value", japanese, {"-display"},
+            "'-display' の後に値がありません。" + japanese_try_help);
+    refuses("ja: Qt option with its value after =", japanese, {"-platform=xcb"},
+            "Qt は '-platform' の値を '=' の後ではなく次の引数として受け取ります。" +
+                japanese_try_help);
+    refuses("ja: value given to --help", japanese, {"--help=all"},
+            "'--help' は値を取りません。" + japanese_try_help);
 
-    QTest::newRow("LC_ALL over a Japanese LANG")
-        << QStringList{"LANG=ja_JP.UTF-8", "LC_ALL=C.UTF-8"} << QStringList{"--help"} << 0 << help
-        << QByteArray();
-    QTest::newRow("LC_MESSAGES in Japanese")
-        << QStringList{"LANG=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"} << QStringList{"--help"} << 0
-        << japanese_help << QByteArray();
-    QTest::newRow("LANGUAGE in Japanese")
-        << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=ja"} << QStringList{"-h"} << 0 << japanese_help
-        << QByteArray();
+    prints("LC_ALL over a Japanese LANG", {"LANG=ja_JP.UTF-8", "LC_ALL=C.UTF-8"}, {"--help"}, help);
+    prints("LC_MESSAGES in Japanese", {"LANG=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, {"--help"},
+           japanese_help);
+    prints("LANGUAGE in Japanese", {"LANG=en_US.UTF-8", "LANGUAGE=ja"}, {"-h"}, japanese_help);
+    prints("LANGUAGE under the C locale", {"LANG=C", "LANGUAGE=ja"}, {"-h"}, help);
   }
 
   void PrintsAndExitsWithoutADisplay() {
