@@ -56,10 +56,10 @@ if ! "${as_root[@]}" unshare --mount --propagation private \
 fi
 bootstrapped=$(date +%s)
 
-# apt as on this machine: its sources (with the updates and security
+# apt as on this machine: its Debian sources (with the updates and security
 # archives), and a yes to the README's apt-get, which asks.
-"${as_root[@]}" cp -r /etc/apt/sources.list.d/. "$root/etc/apt/sources.list.d/"
-if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1 || [ ! -e /etc/apt/sources.list ]; then
+if [ -e /etc/apt/sources.list.d/debian.sources ]; then
+  "${as_root[@]}" cp /etc/apt/sources.list.d/debian.sources "$root/etc/apt/sources.list.d/"
   "${as_root[@]}" rm -f "$root/etc/apt/sources.list"
 else
   "${as_root[@]}" cp /etc/apt/sources.list "$root/etc/apt/sources.list"
