@@ -1,83 +1,33 @@
 #include "markup_mime_data.h"
 
-#include <algorithm>
-#include <new>
-#include <stdexcept>
-
 namespace velunari {
 
-MarkupMimeData::MarkupMimeData(std::shared_ptr<const MarkupSource> markup)
+MarkupMimeData::MarkupMimeData(std::shared_ptr<const EncodedMarkup> markup)
     : markup_(std::move(markup)) {}
 
 QStringList MarkupMimeData::formats() const {
-  QStringList offered{kPlainText, kUtf8Text};
+  QStringList offered;
+  for (const TextFormat& format : TextFormats()) offered << format.mime_type;
   for (const QString& added : QMimeData::formats()) {
-    if (!offered.contains(added)) offered << added;
+    if (!offered.contains(added)) offered.insert(offered.size() - 1, added);
   }
-  return offered << kShiftJisText;
-}
-
-std::optional<QByteArray> MarkupMimeData::Bytes(Encoding encoding) const {
-  if (encoding == Encoding::Utf16) return std::nullopt;
-  QByteArray& kept = bytes_[static_cast<std::size_t>(encoding)];
-  if (kept.isNull()) {
-    try {
-      QByteArray bytes(static_cast<qsizetype>(markup_->Size(encoding)), Qt::Uninitialized);
-      markup_->Write(encoding, bytes.data());
-      kept = std::move(bytes);
-    } catch (const std::bad_alloc&) {
-      return std::nullopt;
-    } catch (const std::runtime_error&) {
-      // no code page 932 converter: no such form
-      return std::nullopt;
-    }
-  }
-  return kept;
-}
-
-std::optional<Encoding> MarkupMimeData::EncodingOf(const QString& format) {
-  if (format == kPlainText || format == kUtf8Text) return Encoding::Utf8;
-  if (format == kShiftJisText) return Encoding::ShiftJis;
-  return std::nullopt;
+  return offered;
 }
 
 std::optional<QByteArray> MarkupMimeData::Form(const QString& format) const {
   const std::optional<Encoding> encoding = EncodingOf(format);
-  return encoding ? Bytes(*encoding) : std::nullopt;
-}
-
-std::size_t MarkupMimeData::LargestFormBytes() const {
-  std::size_t shift_jis = 0;
-  try {
-    shift_jis = markup_->Size(Encoding::ShiftJis);
-  } catch (const std::runtime_error&) {
-    // without a converter there is no such form
-  }
-  return std::max({markup_->Size(Encoding::Utf8), markup_->Size(Encoding::Latin1), shift_jis});
+  return encoding ? markup_->Bytes(*encoding) : std::nullopt;
 }
 
 // Called by Qt's platform code, where no exception may pass: a form that
 // cannot be written is given as nothing.
 QVariant MarkupMimeData::retrieveData(const QString& mime_type, QMetaType type) const {
-  if (type.id() == QMetaType::QString && (mime_type == kPlainText || mime_type == kUtf8Text)) {
-    try {
-      return Utf16();
-    } catch (const std::bad_alloc&) {
-      return {};
-    }
+  if (type.id() == QMetaType::QString && EncodingOf(mime_type) == Encoding::Utf8) {
+    if (std::optional<QString> text = markup_->Text()) return *text;
+    return {};
   }
   if (std::optional<QByteArray> bytes = Form(mime_type)) return *bytes;
   return {};
-}
-
-const QString& MarkupMimeData::Utf16() const {
-  if (utf16_.isNull()) {
-    QString text(static_cast<qsizetype>(markup_->Size(Encoding::Utf16) / sizeof(char16_t)),
-                 Qt::Uninitialized);
-    markup_->Write(Encoding::Utf16, reinterpret_cast<char*>(text.data()));
-    utf16_ = std::move(text);
-  }
-  return utf16_;
 }
 
 }  // namespace velunari

@@ -9,6 +9,7 @@
 
 namespace velunari {
 
+class EncodedMarkup;
 class MarkupMimeData;
 class X11SelectionServer;
 
