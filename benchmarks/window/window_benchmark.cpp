@@ -405,9 +405,9 @@ void ReportWaylandReaders() {
   const double before = StatusMiB(pid, "VmRSS");
   std::vector<std::unique_ptr<QProcess>> readers;
   for (int i = 0; i < kReaders; ++i) {
-    readers.push_back(
-        wayland.Launch(QStringLiteral("sh"),
-                       {QStringLiteral("-c"), QStringLiteral("wl-paste -n -t text/plain | wc -c")}));
+    readers.push_back(wayland.Launch(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("wl-paste -n -t text/plain | wc -c")}));
   }
   double peak = before;
   QElapsedTimer timer;
