@@ -89,37 +89,20 @@ void BM_GoKeepsTheGradient(benchmark::State& state, Script script) {
   state.counters["split_share"] = splitting / keeping;
 }
 
-enum class Form { Utf16, Utf8, ShiftJis };
-
-// One form of the gradient written as the clipboard writes it when a reader
-// first asks: measured, then written into a fresh buffer of its size.
-void BM_GradientForm(benchmark::State& state, Script script, Form form) {
+// One encoding of the gradient written as the clipboard writes it when a
+// reader first asks: measured, then written into a fresh buffer of its size.
+void BM_GradientForm(benchmark::State& state, Script script, Encoding encoding) {
   const std::int64_t characters = state.range(0);
   const GradientMarkupForm gradient(MakeText(script, characters), 0x000000FF, 0x00FF0000, true);
-  const std::size_t bytes = form == Form::Utf16  ? gradient.Utf16Size() * 2
-                            : form == Form::Utf8 ? gradient.Utf8Size()
-                                                 : gradient.ShiftJisSize();
+  const std::size_t bytes = gradient.Size(encoding);
   double seconds = 0;
   for (auto _ : state) {
     // A fresh form, as each GO makes one, with no form measured yet; made
     // outside the time taken.
     const GradientMarkupForm fresh = gradient;
     const auto start = Clock::now();
-    char* out = nullptr;
-    switch (form) {
-      case Form::Utf16:
-        out = static_cast<char*>(std::malloc(fresh.Utf16Size() * 2));
-        fresh.WriteUtf16(reinterpret_cast<char16_t*>(out));
-        break;
-      case Form::Utf8:
-        out = static_cast<char*>(std::malloc(fresh.Utf8Size()));
-        fresh.WriteUtf8(out);
-        break;
-      case Form::ShiftJis:
-        out = static_cast<char*>(std::malloc(fresh.ShiftJisSize()));
-        fresh.WriteShiftJis(out);
-        break;
-    }
+    char* out = static_cast<char*>(std::malloc(fresh.Size(encoding)));
+    fresh.Write(encoding, out);
     benchmark::DoNotOptimize(out);
     std::free(out);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -152,13 +135,16 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK_CAPTURE(BM_GoKeepsTheGradient, ascii, Script::Ascii)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_GoKeepsTheGradient, japanese, Script::Japanese)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_GoKeepsTheGradient, mixed_emoji, Script::MixedEmoji)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, utf16_japanese, Script::Japanese, Form::Utf16)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, utf8_ascii, Script::Ascii, Form::Utf8)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, utf8_japanese, Script::Japanese, Form::Utf8)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, utf8_mixed_emoji, Script::MixedEmoji, Form::Utf8)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, shift_jis_japanese, Script::Japanese, Form::ShiftJis)
+BENCHMARK_CAPTURE(BM_GradientForm, utf16_japanese, Script::Japanese, Encoding::Utf16)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, utf8_ascii, Script::Ascii, Encoding::Utf8)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, utf8_japanese, Script::Japanese, Encoding::Utf8)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, utf8_mixed_emoji, Script::MixedEmoji, Encoding::Utf8)
     ->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_GradientForm, shift_jis_mixed_emoji, Script::MixedEmoji, Form::ShiftJis)
+BENCHMARK_CAPTURE(BM_GradientForm, shift_jis_japanese, Script::Japanese, Encoding::ShiftJis)
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, shift_jis_mixed_emoji, Script::MixedEmoji, Encoding::ShiftJis)
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_GradientForm, latin1_japanese, Script::Japanese, Encoding::Latin1)
     ->Apply(Sizes);
 BENCHMARK(BM_LinkMarkup)->Apply(Sizes);
 BENCHMARK(BM_PictureMarkup)->Apply(Sizes);

@@ -11,8 +11,9 @@
 namespace velunari {
 
 ClipboardLifetime::ClipboardLifetime(QtClipboard& clipboard) : clipboard_(clipboard) {
-  connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-    if (mode == QClipboard::Clipboard) ClipboardChanged();
+  connect(&clipboard_, &QtClipboard::Changed, this, &ClipboardLifetime::ClipboardChanged);
+  connect(&clipboard_, &QtClipboard::TransfersEnded, this, [this] {
+    if (state_ == State::Finishing) End();
   });
 }
 
@@ -21,14 +22,18 @@ ClipboardLifetime::~ClipboardLifetime() = default;
 void ClipboardLifetime::WindowClosed() {
   if (state_ != State::Running) return;
   if (!clipboard_.Owns()) {
-    End();
+    FinishTransfers();
     return;
   }
   if (!HandOver(&ClipboardLifetime::AfterCloseHandOver)) Wait();
 }
 
 void ClipboardLifetime::EndRequested() {
-  if (state_ == State::HandingOver || state_ == State::Ending) return;
+  if (state_ == State::Ending) return;
+  if (state_ == State::HandingOver) {
+    end_requested_ = true;
+    return;
+  }
   if (!clipboard_.Owns() || !HandOver(&ClipboardLifetime::AfterEndHandOver)) End();
 }
 
@@ -43,8 +48,10 @@ bool ClipboardLifetime::HandOver(void (ClipboardLifetime::*after)(bool kept)) {
 void ClipboardLifetime::AfterCloseHandOver(bool kept) {
   hand_over_.reset();
   state_ = State::Running;
-  if (kept) {
+  if (end_requested_) {
     End();
+  } else if (kept) {
+    FinishTransfers();
   } else {
     Wait();
   }
@@ -59,7 +66,7 @@ void ClipboardLifetime::Wait() {
   state_ = State::Waiting;
   // Someone may have copied in the meantime.
   if (!clipboard_.Owns()) {
-    End();
+    FinishTransfers();
     return;
   }
   // Said once, so that whoever started the program from a terminal knows why
@@ -69,7 +76,15 @@ void ClipboardLifetime::Wait() {
 }
 
 void ClipboardLifetime::ClipboardChanged() {
-  if (state_ == State::Waiting && !clipboard_.Owns()) End();
+  if (state_ == State::Waiting && !clipboard_.Owns()) FinishTransfers();
+}
+
+void ClipboardLifetime::FinishTransfers() {
+  if (!clipboard_.TransfersInProgress()) {
+    End();
+    return;
+  }
+  state_ = State::Finishing;
 }
 
 void ClipboardLifetime::End() {

@@ -13,7 +13,8 @@ class X11ManagerHandOver;
 // When the window closes while the clipboard is still ours, the markup goes
 // to a clipboard manager that will take all of it (X11), or else the process
 // stays, without a window, serving it until another program copies; then it
-// ends. Ending means leaving the event loop with status 0.
+// ends, once every reader still being sent the markup has it whole. Ending
+// means leaving the event loop with status 0.
 class ClipboardLifetime : public QObject {
   Q_OBJECT
 
@@ -27,7 +28,8 @@ class ClipboardLifetime : public QObject {
   // The window has closed (its close box, or the terminal hung up).
   void WindowClosed();
   // The session ends the program (logout, Ctrl+C): a manager that will take
-  // the markup gets it first.
+  // the markup gets it first. Asked during a hand-over, it ends the program
+  // as soon as that is over.
   void EndRequested();
 
   // True when Qt still holds a selection as the process ends. Qt would then
@@ -37,7 +39,7 @@ class ClipboardLifetime : public QObject {
   static bool QtStillHoldsASelection();
 
  private:
-  enum class State { Running, HandingOver, Waiting, Ending };
+  enum class State { Running, HandingOver, Waiting, Finishing, Ending };
 
   // Hands over to a manager, if one will take the markup; then runs
   // after(kept). Returns false when there is nothing to hand to.
@@ -46,10 +48,14 @@ class ClipboardLifetime : public QObject {
   void AfterEndHandOver(bool kept);
   void Wait();
   void ClipboardChanged();
+  // The clipboard is no longer ours: ends once no reader is still being
+  // sent the markup.
+  void FinishTransfers();
   void End();
 
   QtClipboard& clipboard_;
   State state_ = State::Running;
+  bool end_requested_ = false;
   std::unique_ptr<X11ManagerHandOver> hand_over_;
 };
 

@@ -6,17 +6,17 @@
 #include <memory>
 #include <optional>
 
-#include "markup_source.h"
+#include "encoded_markup.h"
 
 namespace velunari {
 
-// The markup on the clipboard, as what it is made of. Each form is written
-// when a reader first asks for it, straight from that, at its exact size,
-// and then kept and shared: a markup can be tens of megabytes, and Qt would
-// otherwise encode it anew for every program that asks (and for every copy
-// a MULTIPLE request asks for). Most readers only ever ask for UTF-8; the
-// UTF-16 form is written only for readers that want a QString (programs on
-// Wayland asking for plain text, this program's own tests).
+// The markup on the clipboard as Qt's clipboard takes it, each form written
+// when first asked for and kept: Qt would otherwise encode it anew for every
+// program that asks (and for every copy a MULTIPLE request asks for). Most
+// readers only ever ask for UTF-8; the UTF-16 form is written only for
+// readers that want a QString (programs on Wayland asking for plain text,
+// which Qt's Wayland clipboard then converts to UTF-8 itself; this
+// program's own tests).
 class MarkupMimeData : public QMimeData {
   Q_OBJECT
 
@@ -25,35 +25,21 @@ class MarkupMimeData : public QMimeData {
   static inline const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
   static inline const QString kShiftJisText = QStringLiteral("text/plain;charset=Shift_JIS");
 
-  explicit MarkupMimeData(std::shared_ptr<const MarkupSource> markup);
+  explicit MarkupMimeData(std::shared_ptr<const EncodedMarkup> markup);
 
-  // Plain text, its UTF-8 form under its charset name (what Firefox and GTK
-  // readers ask for first), and the Shift_JIS form; and whatever the
-  // platform adds (Qt's Wayland clipboard stores its own UTF-8 entry).
+  // The text formats (see TextFormats), and whatever else was set on it.
   QStringList formats() const override;
 
-  // The bytes of a form (plain text is UTF-8), written now if they were not
-  // yet; nothing when the form is not one of these, or when there is no
-  // memory (or no converter) to write it. A form that could not be written
-  // is tried again when next asked for.
+  const EncodedMarkup& markup() const { return *markup_; }
+  // The bytes a format carries; nothing for a format that is not one of
+  // the text formats, or that cannot be written.
   std::optional<QByteArray> Form(const QString& format) const;
-
-  // The size in bytes of the largest form a reader can ask for: UTF-8,
-  // Latin-1 (X11's STRING, a byte a unit) or Shift_JIS.
-  std::size_t LargestFormBytes() const;
 
  protected:
   QVariant retrieveData(const QString& mime_type, QMetaType type) const override;
 
  private:
-  const QString& Utf16() const;
-  const QByteArray& Utf8() const;
-  const QByteArray& ShiftJis() const;
-
-  std::shared_ptr<const MarkupSource> markup_;
-  mutable QString utf16_;
-  mutable QByteArray utf8_;
-  mutable QByteArray shift_jis_;
+  std::shared_ptr<const EncodedMarkup> markup_;
 };
 
 }  // namespace velunari

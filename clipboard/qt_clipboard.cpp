@@ -3,14 +3,27 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "encoded_markup.h"
 #include "markup_mime_data.h"
-#include "selection_request_guard.h"
 #include "x11_clipboard_owner.h"
+#include "x11_selection_server.h"
 
 namespace velunari {
 
 QtClipboard::QtClipboard()
-    : guard_(SelectionRequestGuard::ForThisPlatform([this] { return offered_.data(); })) {}
+    : x11_server_(X11SelectionServer::ForThisPlatform([this] { return offered_.data(); })) {
+  if (x11_server_ != nullptr) {
+    // Told by the X server itself: Qt misses a program that takes the
+    // clipboard with the very time stamp Qt set it with.
+    connect(x11_server_.get(), &X11SelectionServer::Taken, this, &QtClipboard::Changed);
+    connect(x11_server_.get(), &X11SelectionServer::TransfersEnded, this,
+            &QtClipboard::TransfersEnded);
+  } else if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+      if (mode == QClipboard::Clipboard) emit Changed();
+    });
+  }
+}
 
 QtClipboard::~QtClipboard() = default;
 
@@ -18,7 +31,7 @@ bool QtClipboard::ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) return false;
 
-  auto* data = new MarkupMimeData(std::move(markup));
+  auto* data = new MarkupMimeData(std::make_shared<const EncodedMarkup>(std::move(markup)));
   // One set replaces every format the clipboard held.
   clipboard->setMimeData(data);
   offered_ = data;
@@ -40,7 +53,11 @@ bool QtClipboard::Owns() const {
 }
 
 std::size_t QtClipboard::LargestFormBytes() const {
-  return offered_.isNull() ? 0 : offered_->LargestFormBytes();
+  return offered_.isNull() ? 0 : offered_->markup().LargestBytes();
+}
+
+bool QtClipboard::TransfersInProgress() const {
+  return x11_server_ != nullptr && x11_server_->TransfersInProgress();
 }
 
 }  // namespace velunari

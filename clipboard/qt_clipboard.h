@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <cstddef>
 #include <memory>
@@ -8,15 +9,19 @@
 
 namespace velunari {
 
+class EncodedMarkup;
 class MarkupMimeData;
-class SelectionRequestGuard;
+class X11SelectionServer;
 
 // The system clipboard through Qt. The markup goes on as plain text (UTF-8
-// on X11 and Wayland) and as "text/plain;charset=Shift_JIS" in code page 932
-// for programs that read the legacy Japanese form. Each form is written when
-// a program first asks for it and then kept, so that any number of readers
-// share one copy.
-class QtClipboard : public Clipboard {
+// on X11 and Wayland, with X11's Latin-1 targets beside it) and as
+// "text/plain;charset=Shift_JIS" in code page 932 for programs that read the
+// legacy Japanese form. Each form is written when a program first asks for
+// it and then kept, so that any number of readers share one copy. On X11
+// this program serves every request for it itself.
+class QtClipboard : public QObject, public Clipboard {
+  Q_OBJECT
+
  public:
   QtClipboard();
   ~QtClipboard() override;
@@ -31,10 +36,21 @@ class QtClipboard : public Clipboard {
   // nothing was copied.
   std::size_t LargestFormBytes() const;
 
+  // Whether a reader is still being sent a form in pieces (X11): it may go
+  // on after the clipboard has passed to another program.
+  bool TransfersInProgress() const;
+
+ signals:
+  // The clipboard has changed hands: another program copied, or it was
+  // emptied.
+  void Changed();
+  // The last transfer in progress has ended.
+  void TransfersEnded();
+
  private:
   // Qt deletes the markup's data when another program takes the clipboard.
   QPointer<MarkupMimeData> offered_;
-  std::unique_ptr<SelectionRequestGuard> guard_;
+  std::unique_ptr<X11SelectionServer> x11_server_;
 };
 
 }  // namespace velunari

@@ -11,11 +11,7 @@ std::optional<bool> X11OwnsClipboard() {
   if (clipboard == XCB_NONE) return false;
   const x11::ReplyPointer<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
       connection, xcb_get_selection_owner(connection, clipboard), nullptr));
-  if (owner == nullptr || owner->owner == XCB_NONE) return false;
-  // The server hands each client the ids of one range: a window in ours is
-  // one of ours.
-  const xcb_setup_t* setup = xcb_get_setup(connection);
-  return (owner->owner & ~setup->resource_id_mask) == setup->resource_id_base;
+  return owner != nullptr && x11::IsOurs(connection, owner->owner);
 }
 
 }  // namespace velunari

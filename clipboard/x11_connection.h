@@ -43,6 +43,35 @@ inline std::size_t LargestPropertyBytes(xcb_connection_t* connection) {
   return std::size_t{xcb_get_maximum_request_length(connection)} * 4 - kHeader;
 }
 
+// Whether the window is one of this program's: the server hands each client
+// the ids of one range.
+inline bool IsOurs(xcb_connection_t* connection, xcb_window_t window) {
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  return window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+// Sets a property on another client's window. The error, if the window or
+// the property's name is no more (or never was), comes back to the caller
+// instead of going to Qt's log: check it with Succeeded, or drop it with
+// xcb_discard_reply.
+inline xcb_void_cookie_t PutProperty(xcb_connection_t* connection, xcb_window_t window,
+                                     xcb_atom_t property, xcb_atom_t type, std::uint8_t format,
+                                     std::size_t count, const void* data) {
+  return xcb_change_property_checked(connection, XCB_PROP_MODE_REPLACE, window, property, type,
+                                     format, static_cast<std::uint32_t>(count), data);
+}
+
+// Waits for the server's verdict on a checked request.
+inline bool Succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
+  xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+  std::free(error);
+  return error == nullptr;
+}
+
+inline void Discard(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
+  xcb_discard_reply(connection, cookie.sequence);
+}
+
 // Answers a selection request: the data is in `property`, or, with
 // XCB_NONE, the request is refused.
 inline void Notify(xcb_connection_t* connection, const xcb_selection_request_event_t& request,

@@ -38,7 +38,8 @@ std::unique_ptr<X11ManagerHandOver> X11ManagerHandOver::Start(std::size_t larges
   const xcb_window_t requestor = xcb_generate_id(connection);
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
-  std::unique_ptr<X11ManagerHandOver> hand_over(new X11ManagerHandOver(connection, requestor));
+  std::unique_ptr<X11ManagerHandOver> hand_over(
+      new X11ManagerHandOver(connection, requestor, manager, save_targets, property));
   QCoreApplication::instance()->installNativeEventFilter(hand_over.get());
   // The property does not exist on the new window: the manager saves every
   // target the clipboard offers.
@@ -47,8 +48,13 @@ std::unique_ptr<X11ManagerHandOver> X11ManagerHandOver::Start(std::size_t larges
   return hand_over;
 }
 
-X11ManagerHandOver::X11ManagerHandOver(xcb_connection_t* connection, unsigned requestor)
-    : connection_(connection), requestor_(requestor) {
+X11ManagerHandOver::X11ManagerHandOver(xcb_connection_t* connection, unsigned requestor,
+                                       unsigned manager, unsigned save_targets, unsigned property)
+    : connection_(connection),
+      requestor_(requestor),
+      manager_(manager),
+      save_targets_(save_targets),
+      property_(property) {
   timeout_.setSingleShot(true);
   connect(&timeout_, &QTimer::timeout, this, [this] { Finish(false); });
   timeout_.start(kAnswerTimeoutMs);
@@ -68,7 +74,12 @@ bool X11ManagerHandOver::nativeEventFilter(const QByteArray& type, void* message
   if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY) return false;
   const auto& notify = *static_cast<const xcb_selection_notify_event_t*>(message);
   if (notify.requestor != requestor_) return false;
-  Finish(notify.property != XCB_NONE);
+  // Only the manager's answer to this request counts: kept in the request's
+  // property, or refused. Anything else sent to the window is no answer.
+  if (notify.selection == manager_ && notify.target == save_targets_ &&
+      (notify.property == property_ || notify.property == XCB_NONE)) {
+    Finish(notify.property != XCB_NONE);
+  }
   return true;
 }
 

@@ -39,11 +39,15 @@ class X11ManagerHandOver : public QObject, public QAbstractNativeEventFilter {
   void Finished(bool kept);
 
  private:
-  X11ManagerHandOver(xcb_connection_t* connection, unsigned requestor);
+  X11ManagerHandOver(xcb_connection_t* connection, unsigned requestor, unsigned manager,
+                     unsigned save_targets, unsigned property);
   void Finish(bool kept);
 
   xcb_connection_t* connection_;
   unsigned requestor_;  // a window of ours that receives the manager's answer
+  unsigned manager_;    // the CLIPBOARD_MANAGER selection
+  unsigned save_targets_;
+  unsigned property_;  // where the manager is to answer
   QTimer timeout_;
   bool finished_ = false;
 };

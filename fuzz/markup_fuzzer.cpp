@@ -4,6 +4,7 @@
 // first.
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -108,14 +109,9 @@ std::basic_string<Unit> Written(Size&& size, Write&& write) {
   return std::basic_string<Unit>(buffer.get(), units);
 }
 
-std::string Utf8Of(const MarkupSource& markup) {
-  return Written<char>([&] { return markup.Utf8Size(); },
-                       [&](char* out) { markup.WriteUtf8(out); });
-}
-
-std::string ShiftJisOf(const MarkupSource& markup) {
-  return Written<char>([&] { return markup.ShiftJisSize(); },
-                       [&](char* out) { markup.WriteShiftJis(out); });
+std::string Encoded(const MarkupSource& markup, Encoding encoding) {
+  return Written<char>([&] { return markup.Size(encoding); },
+                       [&](char* out) { markup.Write(encoding, out); });
 }
 
 // Every form of the gradient is its UTF-16 markup converted: UTF-8 as ICU
@@ -128,15 +124,24 @@ void CheckGradientForms(std::u16string_view text, ColorValue start, ColorValue e
     if (unit != 0x1A && unit != 0x1C && unit != 0x7F) kept += unit;
   }
   const GradientMarkupForm form(kept, start, end, heart);
-  std::u16string markup = Written<char16_t>([&] { return form.Utf16Size(); },
-                                            [&](char16_t* out) { form.WriteUtf16(out); });
+  std::u16string markup = Written<char16_t>(
+      [&] { return form.Size(Encoding::Utf16) / sizeof(char16_t); },
+      [&](char16_t* out) { form.Write(Encoding::Utf16, reinterpret_cast<char*>(out)); });
   Require(markup == GradientMarkup(kept, start, end, heart), "one UTF-16 markup");
-  Require(Utf8Of(form) == icu_reference::Utf8(markup), "UTF-8 form agrees with ICU");
+  Require(Encoded(form, Encoding::Utf8) == icu_reference::Utf8(markup),
+          "UTF-8 form agrees with ICU");
+  const std::string latin1 = Encoded(form, Encoding::Latin1);
+  Require(latin1.size() == markup.size() && std::equal(markup.begin(), markup.end(), latin1.begin(),
+                                                       [](char16_t unit, char byte) {
+                                                         return static_cast<unsigned char>(byte) ==
+                                                                (unit <= 0xFF ? unit : u'?');
+                                                       }),
+          "Latin-1 form is a byte a unit, ? where Latin-1 lacks the unit");
   if (heart) {
     Require(markup.ends_with(u">\u2665</FONT>"), "the text forms' heart is U+2665");
     markup[markup.size() - 8] = u'\uFF69';
   }
-  const std::string shift_jis = ShiftJisOf(form);
+  const std::string shift_jis = Encoded(form, Encoding::ShiftJis);
   Require(shift_jis == icu_reference::CodePage932(markup), "Shift_JIS form agrees with ICU");
   if (heart) Require(shift_jis.ends_with(">\xA9</FONT>"), "the Shift_JIS heart is 0xA9");
 }
@@ -145,8 +150,9 @@ class NullClipboard : public Clipboard {
  public:
   bool ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) override {
     markup->Utf16();
-    Utf8Of(*markup);
-    ShiftJisOf(*markup);
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::ShiftJis, Encoding::Latin1}) {
+      Encoded(*markup, encoding);
+    }
     ++calls;
     return true;
   }

@@ -24,11 +24,11 @@ std::u16string_view CutAt(std::u16string_view text, std::size_t units) {
 MarkupLengths LengthsOf(const MarkupSource& markup) {
   std::size_t shift_jis = 0;
   try {
-    shift_jis = markup.ShiftJisSize();
+    shift_jis = markup.Size(Encoding::ShiftJis);
   } catch (const std::runtime_error&) {
     // Without a converter the clipboard offers no such form.
   }
-  return {markup.Utf16Size(), markup.Utf8Size(), shift_jis};
+  return {markup.Size(Encoding::Utf16) / sizeof(char16_t), markup.Size(Encoding::Utf8), shift_jis};
 }
 
 GoPreview PreviewGoCommand(const GoInputs& inputs, HeadLimits head,

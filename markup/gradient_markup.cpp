@@ -7,6 +7,7 @@
 
 #include "characters.h"
 #include "code_page_932.h"
+#include "latin1.h"
 #include "utf8.h"
 
 namespace velunari {
@@ -21,10 +22,11 @@ constexpr std::size_t kColorDigits = 6;
 constexpr std::size_t kTagUnits =
     kFontOpen.size() + kColorDigits + kTagEnd.size() + kFontClose.size();
 
-// The heart's character in each form.
+// The heart's character in each encoding.
 constexpr std::u16string_view kHeartUtf16 = u"\u2665";
 constexpr std::string_view kHeartUtf8 = "\xE2\x99\xA5";
 constexpr std::string_view kHeartShiftJis = "\xA9";
+constexpr std::string_view kHeartLatin1 = "?";
 
 template <typename Unit, typename Piece>
 constexpr Unit* Put(Unit* out, const Piece& piece) {
@@ -137,7 +139,7 @@ GradientMarkupForm::GradientMarkupForm(std::u16string text, ColorValue start, Co
       last_(SplitColor(end)),
       ends_(CharacterEnds(text_)),
       heart_wanted_(heart_wanted) {
-  utf16_size_ = TagsSize() + text_.size() + (heart_wanted_ ? kHeartUtf16.size() : 0);
+  utf16_units_ = TagsSize() + text_.size() + (heart_wanted_ ? kHeartUtf16.size() : 0);
 }
 
 std::size_t GradientMarkupForm::TagsSize() const {
@@ -178,62 +180,79 @@ void GradientMarkupForm::WriteForm(Unit* out, WriteText&& write_text,
   if (heart_wanted_) PutHeartTag(out, HeartColor(), heart);
 }
 
-void GradientMarkupForm::WriteUtf16(char16_t* out) const {
-  WriteForm(
-      out,
-      [](const char16_t* character, std::size_t units, char16_t* to) {
-        if (units == 1) {
-          *to = *character;
-          return to + 1;
-        }
-        return std::copy(character, character + units, to);
-      },
-      kHeartUtf16);
-}
-
-std::size_t GradientMarkupForm::Utf8Size() const {
-  if (!utf8_size_) {
-    utf8_size_ = TagsSize() + utf8::Size(text_) + (heart_wanted_ ? kHeartUtf8.size() : 0);
+std::size_t GradientMarkupForm::Size(Encoding encoding) const {
+  switch (encoding) {
+    case Encoding::Utf16:
+      return utf16_units_ * sizeof(char16_t);
+    case Encoding::Utf8:
+      if (!utf8_size_) {
+        utf8_size_ = TagsSize() + utf8::Size(text_) + (heart_wanted_ ? kHeartUtf8.size() : 0);
+      }
+      return *utf8_size_;
+    case Encoding::ShiftJis:
+      if (!shift_jis_size_) {
+        shift_jis_size_ =
+            TagsSize() + code_page_932::Size(text_) + (heart_wanted_ ? kHeartShiftJis.size() : 0);
+      }
+      return *shift_jis_size_;
+    case Encoding::Latin1:
+      return utf16_units_;
   }
-  return *utf8_size_;
+  return 0;
 }
 
-void GradientMarkupForm::WriteUtf8(char* out) const {
-  WriteForm(
-      out,
-      [](const char16_t* character, std::size_t units, char* to) {
-        // Most characters are one unit below the surrogates.
-        const char16_t unit = *character;
-        if (units == 1 && unit < 0x80) {
-          *to = static_cast<char>(unit);
-          return to + 1;
-        }
-        if (units == 1 && !U16_IS_SURROGATE(unit)) {
-          std::size_t written = 0;
-          U8_APPEND_UNSAFE(reinterpret_cast<unsigned char*>(to), written, unit);
-          return to + written;
-        }
-        return utf8::Write(std::u16string_view(character, units), to);
-      },
-      kHeartUtf8);
-}
-
-std::size_t GradientMarkupForm::ShiftJisSize() const {
-  if (!shift_jis_size_) {
-    shift_jis_size_ =
-        TagsSize() + code_page_932::Size(text_) + (heart_wanted_ ? kHeartShiftJis.size() : 0);
+void GradientMarkupForm::Write(Encoding encoding, char* out) const {
+  switch (encoding) {
+    case Encoding::Utf16:
+      WriteForm(
+          reinterpret_cast<char16_t*>(out),
+          [](const char16_t* character, std::size_t units, char16_t* to) {
+            if (units == 1) {
+              *to = *character;
+              return to + 1;
+            }
+            return std::copy(character, character + units, to);
+          },
+          kHeartUtf16);
+      return;
+    case Encoding::Utf8:
+      WriteForm(
+          out,
+          [](const char16_t* character, std::size_t units, char* to) {
+            // Most characters are one unit below the surrogates.
+            const char16_t unit = *character;
+            if (units == 1 && unit < 0x80) {
+              *to = static_cast<char>(unit);
+              return to + 1;
+            }
+            if (units == 1 && !U16_IS_SURROGATE(unit)) {
+              std::size_t written = 0;
+              U8_APPEND_UNSAFE(reinterpret_cast<unsigned char*>(to), written, unit);
+              return to + written;
+            }
+            return utf8::Write(std::u16string_view(character, units), to);
+          },
+          kHeartUtf8);
+      return;
+    case Encoding::ShiftJis: {
+      const code_page_932::Writer writer;
+      WriteForm(
+          out,
+          [&writer](const char16_t* character, std::size_t units, char* to) {
+            return writer.Write(std::u16string_view(character, units), to);
+          },
+          kHeartShiftJis);
+      return;
+    }
+    case Encoding::Latin1:
+      WriteForm(
+          out,
+          [](const char16_t* character, std::size_t units, char* to) {
+            return latin1::Write(std::u16string_view(character, units), to);
+          },
+          kHeartLatin1);
+      return;
   }
-  return *shift_jis_size_;
-}
-
-void GradientMarkupForm::WriteShiftJis(char* out) const {
-  const code_page_932::Writer writer;
-  WriteForm(
-      out,
-      [&writer](const char16_t* character, std::size_t units, char* to) {
-        return writer.Write(std::u16string_view(character, units), to);
-      },
-      kHeartShiftJis);
 }
 
 std::u16string GradientMarkupForm::Head(

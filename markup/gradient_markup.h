@@ -16,21 +16,18 @@ namespace velunari {
 // start to end; with heart_wanted, closed by a heart in the last colour.
 //
 // The form keeps the text and the colours and writes the markup from them
-// in whichever form is asked for. The tags are ASCII, the same in every
-// form; only the characters are converted, and the heart's character is
-// the one each form carries: ♥ (U+2665) in the text forms, which today's
-// pages draw as a heart, and the byte 0xA9 in Shift_JIS, which the Symbol
-// face of older systems draws as one.
+// in whichever encoding is asked for. The tags are ASCII, the same in every
+// encoding; only the characters are converted, and the heart's character is
+// the one each encoding carries: ♥ (U+2665) in UTF-16 and UTF-8, which
+// today's pages draw as a heart ("?" in Latin-1, which lacks it), and the
+// byte 0xA9 in Shift_JIS, which the Symbol face of older systems draws as
+// one.
 class GradientMarkupForm final : public MarkupSource {
  public:
   GradientMarkupForm(std::u16string text, ColorValue start, ColorValue end, bool heart_wanted);
 
-  std::size_t Utf16Size() const override { return utf16_size_; }
-  void WriteUtf16(char16_t* out) const override;
-  std::size_t Utf8Size() const override;
-  void WriteUtf8(char* out) const override;
-  std::size_t ShiftJisSize() const override;
-  void WriteShiftJis(char* out) const override;
+  std::size_t Size(Encoding encoding) const override;
+  void Write(Encoding encoding, char* out) const override;
 
   // How many characters the text has.
   std::size_t characters() const { return ends_.size(); }
@@ -61,7 +58,7 @@ class GradientMarkupForm final : public MarkupSource {
   ChannelSet last_;
   std::vector<std::int32_t> ends_;  // where each character ends
   bool heart_wanted_ = false;
-  std::size_t utf16_size_ = 0;
+  std::size_t utf16_units_ = 0;
   // Measured when first asked for: each takes a pass over the text.
   mutable std::optional<std::size_t> utf8_size_;
   mutable std::optional<std::size_t> shift_jis_size_;

@@ -7,7 +7,9 @@
 //  - time per typed key in a 100,000-character text against a bare QLineEdit;
 //  - the time ＧＯ's preview tooltip takes on texts long in every way;
 //  - after the window closes, what the process that keeps serving the markup
-//    costs: processor time and resident memory while it waits and reads go on.
+//    costs: processor time and resident memory while it waits and reads go on;
+//  - on Wayland (a headless sway), what fifty readers pasting at once add to
+//    the resident memory.
 // Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark)
 #include <signal.h>
 #include <xcb/xcb.h>
@@ -24,6 +26,9 @@
 #include <vector>
 
 #include "x_session.h"
+#ifdef VELUNARI_WAYLAND_BENCHMARK
+#include "wayland_session.h"
+#endif
 
 namespace {
 
@@ -277,8 +282,8 @@ void ReportGoOnLongText() {
   for (int i = 0; i < kCopies; ++i) {
     copies << QStringLiteral("UTF8_STRING") << QStringLiteral("VELUNARI_COPY_%1").arg(i);
   }
-  // Each copy is served when it fits in one request (the guard sends no
-  // form in pieces inside MULTIPLE), else refused; either way none is made.
+  // The first copy is served (in pieces, as the form is larger than one
+  // request), the rest refused: a list gets one copy of each form.
   const bool served = x.Run(copies, {}, 60000).startsWith("ready\nserved\n");
   const double peak_multiple = PeakMiB(x.program_pid());
   constexpr int kUnread = 500;
@@ -294,6 +299,30 @@ void ReportGoOnLongText() {
       "peak memory with hostile readers: %.1f MiB after %d copies in one MULTIPLE request (%s), "
       "%.1f MiB after %d more requests never read\n",
       peak_multiple, kCopies, served ? "served" : "not served", peak_unread, kUnread);
+
+  // Fifty readers that ask and never read, of UTF-8 and of Latin-1 (STRING,
+  // which Qt would convert anew for each and keep for seconds): what each
+  // kind adds to the resident memory.
+  constexpr int kReaders = 50;
+  QStringList added;
+  for (const QString& target : {QStringLiteral("UTF8_STRING"), QStringLiteral("STRING")}) {
+    const double before = StatusMiB(x.program_pid(), "VmRSS");
+    std::unique_ptr<QProcess> readers =
+        x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER),
+                 {QStringLiteral("unread"), QString::number(kReaders), target});
+    readers->waitForReadyRead(10000);
+    QThread::msleep(3000);  // time to answer them all
+    added << QStringLiteral("%1 +%2 MiB")
+                 .arg(target)
+                 .arg(StatusMiB(x.program_pid(), "VmRSS") - before, 0, 'f', 1);
+    readers->kill();
+    readers->waitForFinished();
+  }
+  std::printf(
+      "resident memory added by %d requests never read, of each target: %s (forms of "
+      "%.1f MiB in UTF-8, %.1f MiB in Latin-1, each written once)\n",
+      kReaders, qPrintable(added.join(QStringLiteral(", "))), markup.size() / 1048576.0,
+      28.0 * kCharacters / 1048576.0);
 
   // The window closes; the process stays to serve the markup.
   x.CloseMainWindow();
@@ -348,17 +377,68 @@ void ReportPreview() {
   }
 }
 
+#ifdef VELUNARI_WAYLAND_BENCHMARK
+// Fifty Wayland readers of plain text at once. Qt's Wayland clipboard
+// converts the markup to UTF-8 for each of them and writes each copy whole
+// before it takes the next reader.
+void ReportWaylandReaders() {
+  using velunari::e2e::Compositor;
+  using velunari::e2e::WaylandSession;
+  constexpr int kCharacters = 300000;
+  constexpr int kReaders = 50;
+  WaylandSession wayland(Compositor::kSway);
+  if (!wayland.ok() || !wayland.StartProgram()) qFatal("%s", qPrintable(wayland.error()));
+  QString text;
+  for (int i = 0; i < kCharacters; ++i) text += QStringLiteral("こんにちは世界")[i % 7];
+  const qint64 markup_bytes = 30LL * kCharacters;
+  if (!wayland.PasteIntoTextBox(text)) qFatal("the paste was not taken");
+  const QDeadlineTimer pasted(30000);
+  // Tab through the heart box and both swatches to ＧＯ, and press it, until
+  // the clipboard holds the whole markup (the paste may still be arriving).
+  while (wayland.Paste(QStringLiteral("text/plain")).size() != markup_bytes) {
+    if (pasted.hasExpired()) qFatal("GO did not copy the pasted text");
+    wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                  QStringLiteral("Tab"), QStringLiteral("space")});
+    wayland.Keys({QStringLiteral("shift+Tab")});
+  }
+  const qint64 pid = wayland.program()->processId();
+  const double before = StatusMiB(pid, "VmRSS");
+  std::vector<std::unique_ptr<QProcess>> readers;
+  for (int i = 0; i < kReaders; ++i) {
+    readers.push_back(wayland.Launch(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("wl-paste -n -t text/plain | wc -c")}));
+  }
+  double peak = before;
+  QElapsedTimer timer;
+  timer.start();
+  int whole = 0;
+  for (const auto& reader : readers) {
+    while (!reader->waitForFinished(10)) peak = std::max(peak, StatusMiB(pid, "VmRSS"));
+    whole += reader->readAllStandardOutput().trimmed().toLongLong() == markup_bytes ? 1 : 0;
+  }
+  const double all_ms = Ms(timer);
+  std::printf(
+      "Wayland (sway), %d readers of text/plain at once, %.1f MiB of markup each: %d read it "
+      "whole in %.0f ms; resident memory %.1f MiB before, at most %.1f MiB meanwhile, %.1f MiB "
+      "after\n",
+      kReaders, markup_bytes / 1048576.0, whole, all_ms, before, peak, StatusMiB(pid, "VmRSS"));
+}
+#endif
+
 }  // namespace
 
-// With names given (start-up, go, typing, preview), runs only those.
+// With names given (start-up, go, typing, preview, wayland), runs only those.
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList wanted = app.arguments().mid(1);
   const std::vector<std::pair<QString, void (*)()>> reports{
-      {QStringLiteral("start-up"), ReportStartUp},
-      {QStringLiteral("go"), ReportGoOnLongText},
-      {QStringLiteral("typing"), ReportTyping},
-      {QStringLiteral("preview"), ReportPreview}};
+      {QStringLiteral("start-up"), ReportStartUp},       {QStringLiteral("go"), ReportGoOnLongText},
+      {QStringLiteral("typing"), ReportTyping},          {QStringLiteral("preview"), ReportPreview},
+#ifdef VELUNARI_WAYLAND_BENCHMARK
+      {QStringLiteral("wayland"), ReportWaylandReaders},
+#endif
+  };
   QStringList names;
   for (const auto& [name, report] : reports) names << name;
   for (const QString& name : wanted) {

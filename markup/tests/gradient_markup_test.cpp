@@ -12,6 +12,13 @@ namespace {
 
 constexpr std::u16string_view kTagStart = u"<FONT COLOR=#";
 
+// The markup in one encoding, written into a buffer of exactly its size.
+std::string Written(const MarkupSource& markup, Encoding encoding) {
+  std::string bytes(markup.Size(encoding), '\0');
+  markup.Write(encoding, bytes.data());
+  return bytes;
+}
+
 // The colour texts of the FONT tags, in order.
 std::vector<std::u16string> TagColors(std::u16string_view markup) {
   std::vector<std::u16string> colors;
@@ -139,12 +146,8 @@ TEST_P(GradientHeartTest, EachFormCarriesItsHeart) {
   const GradientMarkupForm form(h.text, kRed, kBlue, h.heart_wanted);
   EXPECT_EQ(form.Utf16(), h.markup);
   EXPECT_EQ(GradientMarkup(h.text, kRed, kBlue, h.heart_wanted), h.markup);
-  std::string utf8(form.Utf8Size(), '\0');
-  form.WriteUtf8(utf8.data());
-  EXPECT_EQ(utf8, icu_reference::Utf8(h.markup));
-  std::string shift_jis(form.ShiftJisSize(), '\0');
-  form.WriteShiftJis(shift_jis.data());
-  EXPECT_EQ(shift_jis, h.shift_jis);
+  EXPECT_EQ(Written(form, Encoding::Utf8), icu_reference::Utf8(h.markup));
+  EXPECT_EQ(Written(form, Encoding::ShiftJis), h.shift_jis);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
         Heart{"TypedHalfwidthSmallU", u"ｩ", false, u"<FONT COLOR=#FF0000>ｩ</FONT>",
               "<FONT COLOR=#FF0000>\xA9</FONT>"}),
     [](const testing::TestParamInfo<Heart>& info) { return std::string(info.param.name); });
+
+// X11's STRING carries Latin-1: a byte a UTF-16 unit, "?" for every unit
+// Latin-1 lacks, the heart's ♥ included.
+TEST(GradientMarkupFormTest, Latin1KeepsALatin1UnitAndMarksTheRest) {
+  const GradientMarkupForm form(u"é字😀", kRed, kBlue, true);
+  EXPECT_EQ(Written(form, Encoding::Latin1),
+            "<FONT COLOR=#FF0000>\xE9</FONT><FONT COLOR=#5500AA>?</FONT>"
+            "<FONT COLOR=#0000FF>??"
+            "</FONT><FONT FACE=\"Symbol\" color=#0000FF>?</FONT>");
+}
 
 TEST(GradientMarkupTest, CopiesMarkupCharactersAndSpacesUnescaped) {
   EXPECT_EQ(GradientMarkup(u"< &", kBlack, kBlack, false),
@@ -244,7 +257,7 @@ TEST(GradientMarkupFormTest, HeadBeginsTheWholeMarkup) {
   const GradientMarkupForm form(text, 0x000000FF, 0x00FF0000, true);
   const std::u16string whole = GradientMarkup(text, 0x000000FF, 0x00FF0000, true);
   ASSERT_EQ(form.characters(), 7u);
-  EXPECT_EQ(form.Utf16Size(), whole.size());
+  EXPECT_EQ(form.Size(Encoding::Utf16), whole.size() * 2);
   for (std::size_t count = 0; count <= form.characters() + 1; ++count) {
     const std::u16string head = form.Head(count);
     EXPECT_TRUE(whole.starts_with(head)) << count;

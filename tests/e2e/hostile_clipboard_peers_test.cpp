@@ -1,7 +1,10 @@
 #include <signal.h>
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QTest>
 
+#include "initial_gradient.h"
 #include "ink.h"
 #include "wait_until.h"
 #include "x_session.h"
@@ -23,9 +26,34 @@ bool CopyAb(XSession& x) {
 }
 
 // Runs the peer once with these arguments and gives what it printed.
-QByteArray Peer(XSession& x, const QStringList& arguments) {
-  return x.Run(QStringList{QStringLiteral(VELUNARI_CLIPBOARD_PEER)} + arguments);
+QByteArray Peer(XSession& x, const QStringList& arguments, int timeout_ms = 10000) {
+  return x.Run(QStringList{QStringLiteral(VELUNARI_CLIPBOARD_PEER)} + arguments, {}, timeout_ms);
 }
+
+// What the peer's read prints for bytes read whole: their size and SHA-256.
+QByteArray ReadWhole(const QByteArray& bytes) {
+  return QByteArray::number(bytes.size()) + " " +
+         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "\n";
+}
+
+// Pastes a text of n "a" into the window and presses ＧＯ; true once the
+// clipboard holds its markup, 28 bytes a character.
+bool CopyAs(XSession& x, int n) {
+  const QString text(n, u'a');
+  x.PasteIntoTextBox(text);
+  x.Click(kGoButton);
+  return WaitUntil([&] { return x.Clipboard() == Gradient(text); }, 20000);
+}
+
+// Waits for the process's next line; true when it is that line.
+bool SaysLine(QProcess& process, const QByteArray& line) {
+  return QTest::qWaitFor([&] { return process.canReadLine(); }, 10000) &&
+         process.readLine() == line;
+}
+
+// 17.08 MB of markup: more than one X request (16,777,184 bytes on Xvfb)
+// holds, so every form goes in pieces.
+constexpr int kInPieces = 610000;
 
 }  // namespace
 
@@ -51,7 +79,8 @@ class HostileClipboardPeersTest : public QObject {
     QCOMPARE(Peer(x, {QStringLiteral("multiple"), QStringLiteral("UTF8_STRING"),
                       QStringLiteral("VELUNARI_A"), QStringLiteral("text/plain;charset=Shift_JIS"),
                       QStringLiteral("VELUNARI_B")}),
-             "ready\nserved\n" + kMarkup.toBase64() + "\n" + kMarkup.toBase64() + "\n");
+             "ready\nserved\nlist VELUNARI_A VELUNARI_B\n" + kMarkup.toBase64() + "\n" +
+                 kMarkup.toBase64() + "\n");
     QCOMPARE(x.Clipboard(), kMarkup);
   }
 
@@ -99,6 +128,134 @@ class HostileClipboardPeersTest : public QObject {
       QCOMPARE(xclip->readAllStandardOutput(), QByteArray());
     }
     QCOMPARE(x.Clipboard(), markup);
+  }
+
+  // Every target TARGETS names is served inside MULTIPLE too, each with
+  // what it carries alone: STRING and TEXT Latin-1, "?" for what Latin-1
+  // lacks.
+  void MultipleServesEveryOfferedTarget() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    x.PasteIntoTextBox(QStringLiteral("é字"));
+    x.Click(kGoButton);
+    const QByteArray utf8 = Gradient(QStringLiteral("é字"));
+    QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), utf8, 5000);
+    const QByteArray latin1 = Gradient({"\xE9", "?"});
+    QCOMPARE(x.Clipboard(QStringLiteral("STRING")), latin1);
+
+    const QList<QByteArray> answer =
+        Peer(x, {"multiple", "TIMESTAMP", "VELUNARI_A", "STRING", "VELUNARI_B", "TEXT",
+                 "VELUNARI_C", "UTF8_STRING", "VELUNARI_D", "text/plain;charset=Shift_JIS",
+                 "VELUNARI_E", "TARGETS", "VELUNARI_F"})
+            .split('\n');
+    QCOMPARE(answer.mid(0, 3),
+             (QList<QByteArray>{"ready", "served",
+                                "list VELUNARI_A VELUNARI_B VELUNARI_C VELUNARI_D VELUNARI_E "
+                                "VELUNARI_F"}));
+    QCOMPARE(QByteArray::fromBase64(answer.value(3)).size(), 4);  // a 32-bit time
+    QCOMPARE(QByteArray::fromBase64(answer.value(4)), latin1);
+    QCOMPARE(QByteArray::fromBase64(answer.value(5)), latin1);
+    QCOMPARE(QByteArray::fromBase64(answer.value(6)), utf8);
+    QCOMPARE(QByteArray::fromBase64(answer.value(7)), Gradient({"&#xE9;", "\x8E\x9A"}));
+    QCOMPARE(QByteArray::fromBase64(answer.value(8)).size(), 10 * 4);  // TARGETS' ten atoms
+  }
+
+  // What was not written is None in the list, and only an atom list is a
+  // list: a pair whose property is the list itself, a property that is no
+  // atom, a list of integers.
+  void MultipleReportsWhatItDidNotWrite() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(CopyAb(x));
+    QCOMPARE(Peer(x, {"multiple", "UTF8_STRING", "VELUNARI_PEER_MULTIPLE", "UTF8_STRING",
+                      "#99999999", "TARGETS", "VELUNARI_A", "SAVE_TARGETS", "VELUNARI_B"})
+                 .split('\n')
+                 .mid(0, 3),
+             (QList<QByteArray>{"ready", "served", "list - - VELUNARI_A -"}));
+    QCOMPARE(Peer(x, {"multiple", "--type", "INTEGER", "UTF8_STRING", "VELUNARI_A"}),
+             QByteArray("ready\nrefused\n"));
+    QCOMPARE(Peer(x, {"multiple", "--type", "ATOM", "UTF8_STRING", "VELUNARI_A"}),
+             "ready\nserved\nlist VELUNARI_A\n" + kMarkup.toBase64() + "\n");
+  }
+
+  // One MULTIPLE request of 2,048 pairs, each for a 15 MB form, costs one
+  // copy of it: the rest are None, and another reader is answered at once
+  // (Qt would write all 2,048 copies first, for some 15 s).
+  void LongMultipleCostsOneCopyOfEachForm() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(CopyAs(x, 535000));
+    QStringList pairs{QStringLiteral("multiple"), QStringLiteral("--flood")};
+    for (int i = 0; i < 2048; ++i)
+      pairs << QStringLiteral("UTF8_STRING") << QStringLiteral("F%1").arg(i);
+    std::unique_ptr<QProcess> flood = x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER), pairs);
+    QVERIFY(SaysLine(*flood, "ready\n"));
+    QVERIFY(SaysLine(*flood, "asked\n"));
+    QElapsedTimer answered;
+    answered.start();
+    QVERIFY(!x.Clipboard(QStringLiteral("TARGETS")).isEmpty());
+    QVERIFY2(answered.elapsed() < 3000,
+             qPrintable(QStringLiteral("TARGETS answered after %1 ms").arg(answered.elapsed())));
+    QVERIFY(flood->waitForFinished(30000));
+    QCOMPARE(flood->readAllStandardOutput(),
+             "served\nlist F0" + QByteArray(" -").repeated(2047) + "\n");
+  }
+
+  // ICCCM: SAVE_TARGETS is asked of a clipboard manager, never of the owner;
+  // the primary selection (the text box's) answers only what it offers.
+  void NoEmptySuccesses() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(CopyAb(x));
+    x.Click(kTextBox);
+    x.TypeAscii(QStringLiteral("cd"));
+    x.Key(QStringLiteral("ctrl+a"));
+    QTRY_COMPARE_WITH_TIMEOUT(x.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+                                     QStringLiteral("primary"), QStringLiteral("-o")}),
+                              QByteArray("cd"), 5000);
+    for (const QString& selection : {QStringLiteral("clipboard"), QStringLiteral("primary")}) {
+      for (const QString& target : {QStringLiteral("SAVE_TARGETS"), QStringLiteral("text/html"),
+                                    QStringLiteral("VELUNARI_MADE_UP")}) {
+        std::unique_ptr<QProcess> xclip =
+            x.Launch(QStringLiteral("xclip"), {QStringLiteral("-selection"), selection,
+                                               QStringLiteral("-t"), target, QStringLiteral("-o")});
+        QVERIFY(xclip->waitForFinished(10000));
+        QVERIFY2(xclip->exitCode() != 0, qPrintable(selection + QStringLiteral(": ") + target +
+                                                    QStringLiteral(" answered")));
+      }
+    }
+    QCOMPARE(x.Clipboard(), kMarkup);
+  }
+
+  // Transfers in pieces are told apart by window and property: one reader
+  // may take two large forms at once, and a reader that comes to a window
+  // id a cancelled paste used is not confused with it.
+  void LargeFormsReadAtOnceFromOneWindow() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(CopyAs(x, kInPieces));
+    const QByteArray markup = Gradient(QString(kInPieces, u'a'));
+    const QList<QByteArray> read =
+        Peer(x, {"read", "UTF8_STRING", "text/plain;charset=Shift_JIS"}, 30000).split('\n');
+    QCOMPARE(read.value(1) + "\n", ReadWhole(markup));
+    QCOMPARE(read.value(2) + "\n", ReadWhole(markup));
+  }
+
+  void ReaderOnTheWindowOfACancelledPasteGetsAll() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(CopyAs(x, kInPieces));
+    const QByteArray markup = Gradient(QString(kInPieces, u'a'));
+    const QByteArray cut = Peer(x, {"read", "--cut", "UTF8_STRING"});
+    QVERIFY(cut.startsWith("window "));
+    // The server gives the next client the same ids once the cut one has
+    // gone. The reader waits between its pieces, past the time in which a
+    // transfer to the cut one would have been given up.
+    QTest::qWait(500);
+    const QList<QByteArray> read =
+        Peer(x, {"read", "--sleep-after-first", "4800", "UTF8_STRING"}, 30000).split('\n');
+    QVERIFY2(read.value(0) + "\n" == cut, "the reader did not get the cut one's window id");
+    QCOMPARE(read.value(1) + "\n", ReadWhole(markup));
   }
 
   // The program learns whether the clipboard is its own without asking the

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "how_it_ended.h"
 #include "initial_gradient.h"
 #include "wait_until.h"
 #include "x_session.h"
@@ -51,17 +53,58 @@ std::unique_ptr<QProcess> StartManager(XSession& x, const QStringList& options =
   return manager;
 }
 
+// The test's clipboard manager (with options) and then the program; nothing
+// when either did not come up (x.error() says why the program did not).
+std::unique_ptr<QProcess> StartManagerAndProgram(XSession& x, const QStringList& options = {}) {
+  std::unique_ptr<QProcess> manager = StartManager(x, options);
+  if (manager == nullptr || !x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle)) {
+    return nullptr;
+  }
+  return manager;
+}
+
 // Waits until the program has said that it keeps the markup; true when it
 // said so exactly once.
-bool SaysItWaits(QProcess& program) {
+bool SaysItWaits(QProcess& program, int timeout_ms = 5000) {
   QByteArray said;
-  const QDeadlineTimer deadline(5000);
+  const QDeadlineTimer deadline(timeout_ms);
   while (!(said += program.readAllStandardError()).contains(kWaiting) && !deadline.hasExpired()) {
     QTest::qWait(20);  // the process's output arrives through the event loop
   }
   QTest::qWait(100);
   said += program.readAllStandardError();
   return said.count(kWaiting) == 1;
+}
+
+// Another program copies: xclip takes the clipboard.
+void AnotherProgramCopies(XSession& x) {
+  x.Run({QStringLiteral("xclip"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+         QStringLiteral("-i"), QStringLiteral("/dev/null")});
+}
+
+// The peer started with these arguments, once it has said its first line
+// (which is `first`); nothing when it did not.
+std::unique_ptr<QProcess> StartPeer(XSession& x, const QStringList& arguments,
+                                    const QByteArray& first) {
+  std::unique_ptr<QProcess> peer = x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER), arguments);
+  const bool said = QTest::qWaitFor([&] { return peer->canReadLine(); }, 10000) &&
+                    peer->readLine().startsWith(first);
+  return said ? std::move(peer) : nullptr;
+}
+
+// Whether the program ends, by itself and with status 0, within timeout_ms.
+// (It may have ended already, seen while the test waited for another
+// process.)
+bool EndsWell(QProcess& program, int timeout_ms) {
+  return (program.state() == QProcess::NotRunning || program.waitForFinished(timeout_ms)) &&
+         program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+}
+
+// What a program that did not end well did, for a failure message.
+QByteArray HowItStands(QProcess& program) {
+  return (program.state() == QProcess::NotRunning ? HowItEnded(program)
+                                                  : QStringLiteral("still running"))
+      .toUtf8();
 }
 
 // How often the process's threads have been woken, in all.
@@ -193,8 +236,7 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QCOMPARE(x.Clipboard(), Gradient(kText));
 
     // Another program copies: the program ends.
-    x.Run({QStringLiteral("xclip"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-           QStringLiteral("-i"), QStringLiteral("/dev/null")});
+    AnotherProgramCopies(x);
     QVERIFY(x.program()->waitForFinished(5000));
     QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
     QCOMPARE(x.program()->exitCode(), 0);
@@ -216,9 +258,8 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QFETCH(int, close_by);
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    const std::unique_ptr<QProcess> manager = StartManager(x);
-    QVERIFY(manager != nullptr);
-    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager = StartManagerAndProgram(x);
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
     CloseBy(x, close_by);
     QVERIFY(x.program()->waitForFinished(10000));
@@ -243,9 +284,8 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QFETCH(bool, handed_over);
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    const std::unique_ptr<QProcess> manager = StartManager(x);
-    QVERIFY(manager != nullptr);
-    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager = StartManagerAndProgram(x);
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
     const QString text(characters, u'a');
     QVERIFY(Copy(x, text));
     x.CloseMainWindow();
@@ -261,9 +301,9 @@ class MarkupOutlivesTheWindowTest : public QObject {
   void OddMultipleDuringTheHandOverIsRefused() {
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    const std::unique_ptr<QProcess> manager = StartManager(x, {QStringLiteral("odd-multiple")});
-    QVERIFY(manager != nullptr);
-    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager =
+        StartManagerAndProgram(x, {QStringLiteral("odd-multiple")});
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
     x.CloseMainWindow();
     QVERIFY(x.program()->waitForFinished(10000));
@@ -273,6 +313,80 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT((said += manager->readAll()).endsWith('\n'), 5000);
     QCOMPARE(said, QByteArray("refused\n"));
     QCOMPARE(x.Clipboard(), Gradient(kText));
+  }
+
+  // A reader still taking the markup in pieces when another program copies
+  // gets the rest: the program ends only once it has all of it.
+  void ReaderInTheMiddleOfATransferGetsTheRest() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    const QString text(610000, u'a');  // 17.08 MB: more than one X request holds
+    QVERIFY(Copy(x, text));
+    x.CloseMainWindow();
+    QVERIFY(SaysItWaits(*x.program()));
+    const std::unique_ptr<QProcess> reader = StartPeer(
+        x, {QStringLiteral("read"), QStringLiteral("--pause"), QStringLiteral("UTF8_STRING")},
+        "window ");
+    QVERIFY(reader != nullptr);
+    QVERIFY(QTest::qWaitFor([&] { return reader->canReadLine(); }, 10000));
+    QCOMPARE(reader->readLine(), QByteArray("paused\n"));
+
+    AnotherProgramCopies(x);
+    QVERIFY2(!x.program()->waitForFinished(1000), "ended with a reader half-way");
+    reader->write("\n");
+    QVERIFY(reader->waitForFinished(20000));
+    const QByteArray markup = Gradient(text);
+    QCOMPARE(reader->readAllStandardOutput(),
+             QByteArray::number(markup.size()) + " " +
+                 QCryptographicHash::hash(markup, QCryptographicHash::Sha256).toHex() + "\n");
+    QVERIFY2(EndsWell(*x.program(), 5000), HowItStands(*x.program()));
+  }
+
+  // A termination while a manager that never answers is asked to take the
+  // markup ends the program once the hand-over has timed out (5 s).
+  void TerminationDuringTheHandOverEndsTheProgram() {
+    XSession x(false);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager = StartManagerAndProgram(x, {QStringLiteral("silent")});
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
+    QVERIFY(Copy(x, kText));
+    x.CloseMainWindow();
+    QVERIFY(x.WaitForWindows(kTitle, 0));
+    QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), SIGTERM), 0);
+    QVERIFY2(EndsWell(*x.program(), 10000), HowItStands(*x.program()));
+    QVERIFY(!x.program()->readAllStandardError().contains("velunari:"));
+  }
+
+  // A manager that answers for another selection or target has not taken
+  // the markup: the program keeps serving it once the hand-over times out.
+  void AnswerForSomethingElseIsNoHandOver() {
+    XSession x(false);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager =
+        StartManagerAndProgram(x, {QStringLiteral("wrong-answer")});
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
+    QVERIFY(Copy(x, kText));
+    x.CloseMainWindow();
+    QVERIFY(SaysItWaits(*x.program(), 10000));
+    QCOMPARE(x.Clipboard(), Gradient(kText));
+    AnotherProgramCopies(x);
+    QVERIFY2(EndsWell(*x.program(), 5000), HowItStands(*x.program()));
+  }
+
+  // A program that takes the clipboard with exactly the time stamp this one
+  // took it with (which Qt takes for a message from before its own) ends
+  // the waiting program all the same.
+  void TakeoverAtTheSameTimeEndsTheWaitingProgram() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(Copy(x, kText));
+    x.CloseMainWindow();
+    QVERIFY(SaysItWaits(*x.program()));
+    const std::unique_ptr<QProcess> taker =
+        StartPeer(x, {QStringLiteral("take-at-owners-time")}, "taken");
+    QVERIFY(taker != nullptr);
+    QVERIFY2(EndsWell(*x.program(), 5000), HowItStands(*x.program()));
+    QCOMPARE(taker->state(), QProcess::Running);
   }
 
   // Closing a terminal sends the program in it two hang-ups a few

@@ -20,14 +20,11 @@ constexpr char16_t kMarkup[] = u"<FONT COLOR=#0F0000>字</FONT>";
 // runs out. Later it is its true size.
 class UnwritableOnce : public MarkupSource {
  public:
-  std::size_t Utf16Size() const override { return plain_.Utf16Size(); }
-  void WriteUtf16(char16_t* out) const override { plain_.WriteUtf16(out); }
-  std::size_t Utf8Size() const override {
-    return ++utf8_asked_ == 1 ? std::size_t{1} << 46 : plain_.Utf8Size();
+  std::size_t Size(Encoding encoding) const override {
+    if (encoding == Encoding::Utf8 && ++utf8_asked_ == 1) return std::size_t{1} << 46;
+    return plain_.Size(encoding);
   }
-  void WriteUtf8(char* out) const override { plain_.WriteUtf8(out); }
-  std::size_t ShiftJisSize() const override { return plain_.ShiftJisSize(); }
-  void WriteShiftJis(char* out) const override { plain_.WriteShiftJis(out); }
+  void Write(Encoding encoding, char* out) const override { plain_.Write(encoding, out); }
 
  private:
   PlainMarkup plain_{kMarkup};

@@ -385,4 +385,24 @@ void WaylandSession::Copy(const QString& text) {
   user_.Run({QStringLiteral("wl-copy"), QStringLiteral("--"), text});
 }
 
+bool WaylandSession::PasteIntoTextBox(const QString& text) {
+  // Given on its standard input, as a text can be longer than an argument.
+  std::unique_ptr<QProcess> copy = user_.Launch(QStringLiteral("wl-copy"), {});
+  copy->write(text.toUtf8());
+  copy->closeWriteChannel();
+  if (!copy->waitForFinished(kAnswerTimeoutMs)) return false;
+  if (compositor_ != Compositor::kSway) return Keys({QStringLiteral("Control_L+v")});
+  // wtype holds a modifier with -M, not as part of a key's name.
+  std::unique_ptr<QProcess> wtype = user_.Launch(
+      QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Shift_L"),
+                                QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("-k"),
+                                QStringLiteral("v"), QStringLiteral("-m"), QStringLiteral("ctrl")});
+  return wtype->waitForFinished(kAnswerTimeoutMs) && wtype->exitCode() == 0;
+}
+
+std::unique_ptr<QProcess> WaylandSession::Launch(const QString& program,
+                                                 const QStringList& arguments) {
+  return user_.Launch(program, arguments);
+}
+
 }  // namespace velunari::e2e

@@ -72,6 +72,12 @@ class WaylandSession {
   QStringList PasteTypes();
   // Another program takes the clipboard with text.
   void Copy(const QString& text);
+  // Puts text on the clipboard and pastes it into the focused text box
+  // (Ctrl+V); false when the keys were not taken.
+  bool PasteIntoTextBox(const QString& text);
+  // Starts a program of the session's user, for the test to end or leave
+  // to the session's end.
+  std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments);
 
  private:
   bool StartSway();

@@ -1,16 +1,28 @@
 // Another X client beside the program, playing the parts a test needs:
-//   manager [odd-multiple]
+//   manager [odd-multiple|silent|wrong-answer]
 //                    owns CLIPBOARD_MANAGER and, when the clipboard's owner
 //                    leaves and asks it to (SAVE_TARGETS), keeps the
 //                    clipboard's targets and serves them from then on; with
 //                    odd-multiple it first sends the owner a MULTIPLE request
-//                    of three atoms and prints "refused" or "served";
+//                    of three atoms and prints "refused" or "served"; a
+//                    silent one never answers SAVE_TARGETS; one that answers
+//                    wrongly tells the owner of a conversion of PRIMARY and
+//                    of UTF8_STRING instead, and keeps nothing;
 //   steal            keeps taking the clipboard and never answers a request;
 //                    prints "request" for each it gets;
-//   multiple ATOM... asks the clipboard's owner for a MULTIPLE conversion
-//                    whose property holds the given atoms (target and
-//                    property names in turn) and prints "refused", or
-//                    "served" and then each property's contents in base64;
+//   take-at-owners-time
+//                    asks the clipboard's owner when it took the clipboard
+//                    (TIMESTAMP) and takes it with exactly that time; prints
+//                    "taken" and stays until its standard input closes;
+//   multiple [--type TYPE] [--flood] ATOM...
+//                    asks the clipboard's owner for a MULTIPLE conversion
+//                    whose property (of type ATOM_PAIR, or TYPE) holds the
+//                    given atoms (target and property names in turn, or
+//                    "#N" for the atom numbered N) and prints "refused", or
+//                    "served", then "list" and the list's properties as it
+//                    was left ("-" for None), then each property's contents
+//                    in base64; with --flood it says "asked" once it has
+//                    asked, and prints no contents;
 //   multiple-race N  N times asks the clipboard's owner for a MULTIPLE
 //                    conversion of three pairs and, right after asking (0
 //                    to 1 ms later, a different wait each time), makes the
@@ -18,6 +30,17 @@
 //                    once every request has been answered;
 //   unread N TARGET  asks the owner N times for TARGET and never reads the
 //                    answers;
+//   read [--pause|--sleep-after-first MS|--cut] TARGET...
+//                    asks the clipboard's owner for each target into a
+//                    property of its own, all from one window, and reads
+//                    every answer, in pieces where they come so (INCR);
+//                    prints "window ID", then, once all are in, for each
+//                    target its size and SHA-256 ("refused" or "stalled"
+//                    instead when it got none, or no piece for 10 s). With
+//                    --pause it prints "paused" after the first piece and
+//                    waits for a line on its standard input; with
+//                    --sleep-after-first it waits MS milliseconds there;
+//                    with --cut it ends there, leaving the rest unread;
 //   close WINDOW     asks the window (an id) to close, as its close box does
 //                    (WM_DELETE_WINDOW).
 // It prints "ready" once it is in place.
@@ -25,14 +48,18 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,17 +142,32 @@ void Own(xcb_atom_t selection) {
 
 // Asks the clipboard's owner for a MULTIPLE conversion of these atoms;
 // false when it refuses.
-bool AskMultiple(const QList<xcb_atom_t>& atoms) {
+bool AskMultiple(const QList<xcb_atom_t>& atoms, xcb_atom_t type = XCB_NONE, bool say = false) {
   const xcb_atom_t list = Atom("VELUNARI_PEER_MULTIPLE");
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, list, Atom("ATOM_PAIR"), 32,
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, list,
+                      type != XCB_NONE ? type : Atom("ATOM_PAIR"), 32,
                       static_cast<std::uint32_t>(atoms.size()), atoms.constData());
   xcb_convert_selection(connection, window, Atom("CLIPBOARD"), Atom("MULTIPLE"), list,
                         XCB_CURRENT_TIME);
   xcb_flush(connection);
+  if (say) Say("asked");
   return WaitForNotify() != XCB_NONE;
 }
 
-int Manager(bool odd_multiple) {
+// Takes the first SAVE_TARGETS request and answers it as a manager that is
+// broken answers: for another selection and another target, both on the
+// request's own property.
+void AnswerWrongly(const xcb_selection_request_event_t& request) {
+  for (const xcb_atom_t selection : {xcb_atom_t{XCB_ATOM_PRIMARY}, request.selection}) {
+    xcb_selection_request_event_t wrong = request;
+    wrong.selection = selection;
+    if (selection == request.selection) wrong.target = Atom("UTF8_STRING");
+    Notify(wrong, request.property);
+  }
+}
+
+int Manager(const QByteArray& kind) {
+  const bool odd_multiple = kind == "odd-multiple";
   const xcb_atom_t clipboard = Atom("CLIPBOARD");
   const xcb_atom_t targets = Atom("TARGETS");
   const xcb_atom_t save_targets = Atom("SAVE_TARGETS");
@@ -137,6 +179,11 @@ int Manager(bool odd_multiple) {
     const Reply<xcb_generic_event_t> owned(event);
     if ((event->response_type & 0x7F) != XCB_SELECTION_REQUEST) continue;
     const auto& request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+    if (request.target == save_targets && kind == "silent") continue;
+    if (request.target == save_targets && kind == "wrong-answer") {
+      AnswerWrongly(request);
+      continue;
+    }
     if (request.target == save_targets) {
       if (odd_multiple) {
         Say(AskMultiple({Atom("UTF8_STRING"), Atom("VELUNARI_A"), Atom("UTF8_STRING")})
@@ -189,18 +236,165 @@ int Steal() {
   return 0;
 }
 
-int Multiple(const QList<QByteArray>& names) {
+// An atom by name, or by number for "#N".
+xcb_atom_t AtomNamed(const QByteArray& name) {
+  if (name.startsWith('#')) return static_cast<xcb_atom_t>(name.mid(1).toULong());
+  return Atom(name.constData());
+}
+
+int Multiple(QList<QByteArray> names) {
+  xcb_atom_t type = XCB_NONE;
+  if (names.size() >= 2 && names.first() == "--type") {
+    type = Atom(names[1].constData());
+    names = names.mid(2);
+  }
+  const bool flood = !names.isEmpty() && names.first() == "--flood";
+  if (flood) names.removeFirst();
   QList<xcb_atom_t> atoms;
-  for (const QByteArray& name : names) atoms << Atom(name.constData());
+  for (const QByteArray& name : names) atoms << AtomNamed(name);
   Say("ready");
-  if (!AskMultiple(atoms)) {
+  if (!AskMultiple(atoms, type, flood)) {
     Say("refused");
     return 0;
   }
   Say("served");
+  const Property list = Read(window, Atom("VELUNARI_PEER_MULTIPLE"));
+  const auto* left = reinterpret_cast<const xcb_atom_t*>(list.data.constData());
+  QByteArray properties = "list";
+  for (qsizetype i = 1; i < list.data.size() / 4; i += 2) {
+    properties += left[i] == XCB_NONE ? QByteArray(" -") : " " + names.value(i);
+  }
+  Say(properties.constData());
+  if (flood) return 0;
   for (qsizetype i = 1; i < atoms.size(); i += 2) {
     Say(Read(window, atoms[i]).data.toBase64().constData());
   }
+  return 0;
+}
+
+// Asks for the clipboard owner's time stamp, then takes the clipboard with
+// that very time: the server lets it, as the time is not earlier.
+int TakeAtOwnersTime() {
+  const Property stamp = Convert(Atom("CLIPBOARD"), Atom("TIMESTAMP"));
+  if (stamp.data.size() != 4) return 1;
+  std::uint32_t time = 0;
+  std::memcpy(&time, stamp.data.constData(), 4);
+  xcb_set_selection_owner(connection, window, Atom("CLIPBOARD"), time);
+  const Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+      connection, xcb_get_selection_owner(connection, Atom("CLIPBOARD")), nullptr));
+  if (!owner || owner->owner != window) return 1;
+  Say("taken");
+  std::string line;
+  while (std::getline(std::cin, line)) {
+  }
+  return 0;
+}
+
+// One target being read into a property of its own.
+struct Reading {
+  QByteArray target;
+  xcb_atom_t atom = XCB_NONE;
+  xcb_atom_t property = XCB_NONE;
+  QByteArray data;
+  bool in_pieces = false;
+  bool done = false;
+  bool refused = false;
+};
+
+int ReadTargets(QList<QByteArray> arguments) {
+  enum class After { Go, Pause, Sleep, Cut } after = After::Go;
+  int sleep_ms = 0;
+  if (!arguments.isEmpty() && arguments.first() == "--pause") after = After::Pause;
+  if (!arguments.isEmpty() && arguments.first() == "--cut") after = After::Cut;
+  if (arguments.size() > 1 && arguments.first() == "--sleep-after-first") {
+    after = After::Sleep;
+    sleep_ms = arguments[1].toInt();
+    arguments.removeFirst();
+  }
+  if (after != After::Go) arguments.removeFirst();
+  std::vector<Reading> readings;
+  for (const QByteArray& target : arguments) {
+    Reading reading;
+    reading.target = target;
+    reading.atom = Atom(target.constData());
+    reading.property = Atom(("VELUNARI_PEER_" + QByteArray::number(readings.size())).constData());
+    readings.push_back(reading);
+  }
+  std::printf("window %u\n", window);
+  std::fflush(stdout);
+  for (const Reading& reading : readings) {
+    xcb_convert_selection(connection, window, Atom("CLIPBOARD"), reading.atom, reading.property,
+                          XCB_CURRENT_TIME);
+  }
+  xcb_flush(connection);
+  bool first_piece = true;
+  const auto all_done = [&] {
+    return std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.done; });
+  };
+  QElapsedTimer since_event;
+  since_event.start();
+  while (!all_done()) {
+    xcb_generic_event_t* event = xcb_poll_for_event(connection);
+    if (event == nullptr) {
+      if (xcb_connection_has_error(connection) != 0) return 1;
+      if (since_event.hasExpired(10000)) break;
+      usleep(1000);
+      continue;
+    }
+    since_event.restart();
+    const Reply<xcb_generic_event_t> owned(event);
+    const std::uint8_t kind = event->response_type & 0x7F;
+    if (kind == XCB_SELECTION_NOTIFY) {
+      const auto& notify = *reinterpret_cast<xcb_selection_notify_event_t*>(event);
+      for (Reading& reading : readings) {
+        if (reading.done || reading.in_pieces || notify.target != reading.atom) continue;
+        if (notify.property == XCB_NONE) {
+          reading.refused = reading.done = true;
+        } else {
+          // Read and deleted: for INCR, the deletion asks for the first piece.
+          const Property got = Read(window, reading.property);
+          reading.in_pieces = got.type == Atom("INCR");
+          if (!reading.in_pieces) {
+            reading.data = got.data;
+            reading.done = true;
+          }
+        }
+        break;
+      }
+    } else if (kind == XCB_PROPERTY_NOTIFY) {
+      const auto& notify = *reinterpret_cast<xcb_property_notify_event_t*>(event);
+      if (notify.state != XCB_PROPERTY_NEW_VALUE) continue;
+      for (Reading& reading : readings) {
+        if (!reading.in_pieces || reading.done || notify.atom != reading.property) continue;
+        const Property piece = Read(window, reading.property);
+        reading.data += piece.data;
+        reading.done = piece.data.isEmpty();
+        if (first_piece && !reading.done) {
+          first_piece = false;
+          if (after == After::Cut) return 0;
+          if (after == After::Pause) {
+            Say("paused");
+            std::string line;
+            std::getline(std::cin, line);
+          }
+          if (after == After::Sleep) usleep(static_cast<useconds_t>(sleep_ms) * 1000);
+        }
+        break;
+      }
+    }
+  }
+  for (const Reading& reading : readings) {
+    if (!reading.done) {
+      Say("stalled");
+    } else if (reading.refused) {
+      Say("refused");
+    } else {
+      std::printf(
+          "%lld %s\n", static_cast<long long>(reading.data.size()),
+          QCryptographicHash::hash(reading.data, QCryptographicHash::Sha256).toHex().constData());
+    }
+  }
+  std::fflush(stdout);
   return 0;
 }
 
@@ -274,13 +468,11 @@ int main(int argc, char* argv[]) {
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, XCB_CW_EVENT_MASK, &events);
   const QByteArray mode = argv[1];
-  if (mode == "manager") return Manager(argc > 2 && QByteArray(argv[2]) == "odd-multiple");
+  if (mode == "manager") return Manager(argc > 2 ? QByteArray(argv[2]) : QByteArray());
+  if (mode == "take-at-owners-time") return TakeAtOwnersTime();
+  if (mode == "read") return ReadTargets(QList<QByteArray>(argv + 2, argv + argc));
   if (mode == "steal") return Steal();
-  if (mode == "multiple") {
-    QList<QByteArray> names;
-    for (int i = 2; i < argc; ++i) names << argv[i];
-    return Multiple(names);
-  }
+  if (mode == "multiple") return Multiple(QList<QByteArray>(argv + 2, argv + argc));
   if (mode == "multiple-race" && argc == 3) return MultipleRace(std::atoi(argv[2]));
   if (mode == "unread" && argc == 4) return Unread(std::atoi(argv[2]), argv[3]);
   if (mode == "close" && argc == 3) return Close(argv[2]);
