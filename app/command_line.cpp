@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "color_option.h"
 #include "command_line_options.h"
 #include "localized_text.h"
 
@@ -26,27 +27,67 @@ const Option* FindIn(const Options& options, const QString& name) {
   return found == std::end(options) ? nullptr : &*found;
 }
 
-// The options given, each under its last name, with its value; or what is
-// wrong, in the user's language.
+// The options given, each under its last name, with its value, and where
+// the other arguments stand; or what is wrong, in the user's language.
 struct Parsed {
   QHash<QString, QString> options;
+  QList<int> texts;
   QString error;
 };
 
+// The message, with the argument or option it is about in place of "%1".
+QString Said(const LocalizedText& message, const QString& about) {
+  const QString text = InUserLanguage(message);
+  return text.contains(QLatin1String("%1")) ? text.arg(about) : text;
+}
+
+// What the options given together mean: --print and --copy exclude each
+// other, the markup's options need one of them, and only they take texts.
+Parsed Check(Parsed parsed, const QStringList& arguments) {
+  const auto fail = [&parsed](const LocalizedText& message, const QString& about = {}) {
+    parsed.error = Said(message, about);
+    return parsed;
+  };
+  const bool print = parsed.options.contains(QStringLiteral("print"));
+  const bool copy = parsed.options.contains(QStringLiteral("copy"));
+  if (print && copy) return fail(command_line::kPrintAndCopy);
+  if (!print && !copy) {
+    for (const char* name : command_line::kMarkupOptions) {
+      if (parsed.options.contains(QLatin1String(name))) {
+        return fail(command_line::kWithoutPrintOrCopy, QStringLiteral("--") + QLatin1String(name));
+      }
+    }
+    if (!parsed.texts.isEmpty()) {
+      return fail(command_line::kUnexpectedArgument, arguments[parsed.texts.constFirst()]);
+    }
+  }
+  if (copy && parsed.options.contains(QStringLiteral("shift-jis"))) {
+    return fail(command_line::kShiftJisWithCopy);
+  }
+  for (const char* name : {"start", "end"}) {
+    const QString value = parsed.options.value(QLatin1String(name));
+    if (parsed.options.contains(QLatin1String(name)) && !ParseColour(value)) {
+      return fail(command_line::kInvalidColour, value);
+    }
+  }
+  return parsed;
+}
+
 // Options are taken as Qt takes its own: one dash or two, never run
 // together (-platform is one option, not -p -l -a …); after "--" every
-// argument is an argument, and the program takes none.
+// argument is an argument. Arguments are texts for --print and --copy.
 Parsed Parse(const QStringList& arguments) {
   Parsed parsed;
   const auto fail = [&parsed](const LocalizedText& message, const QString& about) {
-    parsed.error = InUserLanguage(message).arg(about);
+    parsed.error = Said(message, about);
     return parsed;
   };
   bool options_ended = false;
   for (qsizetype at = 1; at < arguments.size(); ++at) {
     const QString& argument = arguments[at];
     if (options_ended || argument == u"-" || !argument.startsWith(u'-')) {
-      return fail(command_line::kUnexpectedArgument, argument);
+      parsed.texts << static_cast<int>(at);
+      continue;
     }
     if (argument == u"--") {
       options_ended = true;
@@ -73,7 +114,7 @@ Parsed Parse(const QStringList& arguments) {
     }
     parsed.options.insert(NamesOf(*option).constLast(), value);
   }
-  return parsed;
+  return Check(parsed, arguments);
 }
 
 // "-h, --help" and what it does, in columns.
@@ -106,18 +147,36 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
     const QString line = QStringLiteral("velunari: ") + parsed.error +
                          InUserLanguage(command_line::kTryHelp) + u'\n';
     std::fputs(line.toUtf8().constData(), stderr);
-    return {kUsageError, {}, {}};
+    return {.exit_status = kUsageError};
   }
   if (parsed.options.contains(QStringLiteral("help"))) {
     std::fputs(Help().toUtf8().constData(), stdout);
-    return {0, {}, {}};
+    return {.exit_status = 0};
   }
   if (parsed.options.contains(QStringLiteral("version"))) {
     std::printf("velunari %s\n", VELUNARI_VERSION);
-    return {0, {}, {}};
+    return {.exit_status = 0};
   }
-  return {std::nullopt, parsed.options.value(QStringLiteral("platform")),
-          parsed.options.value(QStringLiteral("display"))};
+  CommandLine command_line{.platform = parsed.options.value(QStringLiteral("platform")),
+                           .display = parsed.options.value(QStringLiteral("display"))};
+  const auto given = [&parsed](const char* name) {
+    return parsed.options.contains(QLatin1String(name));
+  };
+  if (given("print") || given("copy")) {
+    MarkupRequest& request = command_line.markup.emplace();
+    request.copy = given("copy");
+    if (given("start")) request.start_color = *ParseColour(parsed.options.value("start"));
+    if (given("end")) request.end_color = *ParseColour(parsed.options.value("end"));
+    request.heart = given("heart");
+    request.picture = given("picture");
+    request.shift_jis = given("shift-jis");
+    // As the shell gave them: they are checked as UTF-8 with the text.
+    for (const int at : parsed.texts) {
+      std::string& text = request.text ? (*request.text += ' ') : request.text.emplace();
+      text += argv[at];
+    }
+  }
+  return command_line;
 }
 
 }  // namespace velunari

@@ -7,20 +7,24 @@
 #include "clipboard_lifetime.h"
 #include "close_hides_window.h"
 #include "command_line.h"
+#include "copy_markup.h"
 #include "display_check.h"
 #include "form1.h"
 #include "japanese_ui.h"
+#include "print_markup.h"
+#include "program_name.h"
 #include "qt_clipboard.h"
 #include "session_signals.h"
 
 int main(int argc, char* argv[]) {
   const velunari::CommandLine command_line = velunari::ReadCommandLine(argc, argv);
   if (command_line.exit_status) return *command_line.exit_status;
-  // Before the window exists: compositors and taskbars match it to the
-  // installed desktop entry and its icon by this name.
-  QCoreApplication::setApplicationName(QStringLiteral("Velunari"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(VELUNARI_VERSION));
-  QGuiApplication::setDesktopFileName(QStringLiteral(VELUNARI_APP_ID));
+  // No window: --print needs no display at all.
+  if (command_line.markup) {
+    return command_line.markup->copy ? velunari::CopyMarkup(command_line, argc, argv)
+                                     : velunari::PrintMarkup(*command_line.markup);
+  }
+  velunari::NameTheProgram();
 
   auto display_check = std::make_unique<velunari::DisplayCheck>(command_line);
   QApplication app(argc, argv);

@@ -71,6 +71,22 @@ GoMode GoModeOf(const GoInputs& inputs) {
   return inputs.picture_ticked ? GoMode::Picture : GoMode::Link;
 }
 
+std::shared_ptr<const MarkupSource> GoMarkup(GoInputs inputs) {
+  switch (GoModeOf(inputs)) {
+    case GoMode::Gradient:
+      return std::make_shared<GradientMarkupForm>(std::move(inputs.text), inputs.start_color,
+                                                  inputs.end_color, inputs.heart_ticked);
+    case GoMode::Picture:
+      return std::make_shared<PlainMarkup>(PictureMarkup(inputs.text));
+    case GoMode::Link:
+      if (std::optional<std::u16string> link = LinkMarkup(inputs.text)) {
+        return std::make_shared<PlainMarkup>(std::move(*link));
+      }
+      return nullptr;
+  }
+  return nullptr;
+}
+
 namespace {
 
 // Builds the markup of the inputs' mode and hands it to the clipboard, which
@@ -78,27 +94,12 @@ namespace {
 GoOutcome CopyMarkup(const GoInputs& inputs, Clipboard& clipboard) {
   GoOutcome outcome;
   outcome.mode = GoModeOf(inputs);
-  bool taken = false;
-  switch (outcome.mode) {
-    case GoMode::Gradient:
-      taken = clipboard.ReplaceMarkup(std::make_shared<GradientMarkupForm>(
-          inputs.text, inputs.start_color, inputs.end_color, inputs.heart_ticked));
-      break;
-    case GoMode::Picture:
-      taken = clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(PictureMarkup(inputs.text)));
-      break;
-    case GoMode::Link: {
-      std::optional<std::u16string> link = LinkMarkup(inputs.text);
-      if (!link) {
-        outcome.status = GoStatus::NoLinkSeparator;
-        return outcome;
-      }
-      taken = clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(std::move(*link)));
-      break;
-    }
+  std::shared_ptr<const MarkupSource> markup = GoMarkup(inputs);
+  if (markup == nullptr) {
+    outcome.status = GoStatus::NoLinkSeparator;
+    return outcome;
   }
-
-  if (!taken) {
+  if (!clipboard.ReplaceMarkup(std::move(markup))) {
     outcome.status = GoStatus::ClipboardRefused;
     return outcome;
   }

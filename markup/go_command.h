@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard);
 
 // The mode GO takes for these inputs.
 GoMode GoModeOf(const GoInputs& inputs);
+
+// The markup GO puts on the clipboard for these inputs, kept as what it is
+// made of; nothing for a link text without "/m". Throws std::bad_alloc when
+// there is no memory for it.
+std::shared_ptr<const MarkupSource> GoMarkup(GoInputs inputs);
 
 // True when the text begins with exactly "http:".
 bool IsAddressText(std::u16string_view text);
