@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kFailed = 1;
 // How long a Wayland compositor may take to give the program's window the
-// keyboard.
+// keyboard, and then to take the copy.
 constexpr int kFocusTimeoutMs = 5000;
 
 // The markup of the request's text or of every line of standard input;
@@ -78,7 +78,7 @@ int Serve(const CommandLine& command_line, std::shared_ptr<const MarkupSource> m
     Complain(InUserLanguage(command_line::kNoKeyboardFocus));
     return kFailed;
   }
-  if (!clipboard.ReplaceMarkup(std::move(markup))) {
+  if (!clipboard.ReplaceMarkup(std::move(markup)) || !focus.Confirmed(kFocusTimeoutMs)) {
     Complain(InUserLanguage(command_line::kClipboardRefused));
     return kFailed;
   }

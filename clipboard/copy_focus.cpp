@@ -1,5 +1,6 @@
 #include "copy_focus.h"
 
+#include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
@@ -35,14 +36,45 @@ bool CopyFocus::Take(int timeout_ms) {
   window_->setMaximumSize(QSize(1, 1));
   window_->resize(1, 1);
 
+  // The copy is taken only with the serial of the keyboard's arrival,
+  // which comes after the window is told it is active. Just before it, the
+  // compositor tells the window what the clipboard holds: once that has
+  // been handled (queued, so that the rest of what came with it is too),
+  // the keyboard is the window's.
+  bool keyboard_near = false;
+  QEventLoop wait;
+  const auto check = [&] {
+    if (keyboard_near && window_->isActive()) wait.quit();
+  };
+  QTimer::singleShot(timeout_ms, &wait, &QEventLoop::quit);
+  QObject::connect(window_.get(), &QWindow::activeChanged, &wait, check);
+  QObject::connect(
+      QGuiApplication::clipboard(), &QClipboard::changed, &wait,
+      [&](QClipboard::Mode mode) {
+        keyboard_near = keyboard_near || mode == QClipboard::Clipboard;
+        check();
+      },
+      Qt::QueuedConnection);
+  window_->show();
+  wait.exec();
+  return keyboard_near && window_->isActive();
+}
+
+bool CopyFocus::Confirmed(int timeout_ms) {
+  if (window_ == nullptr) return true;
+  // Qt says so at once for the copy itself; what comes after is the
+  // compositor's word.
+  bool told = false;
   QEventLoop wait;
   QTimer::singleShot(timeout_ms, &wait, &QEventLoop::quit);
-  QObject::connect(window_.get(), &QWindow::activeChanged, &wait, [&] {
-    if (window_->isActive()) wait.quit();
-  });
-  window_->show();
-  if (!window_->isActive()) wait.exec();
-  return window_->isActive();
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &wait,
+                   [&](QClipboard::Mode mode) {
+                     if (mode != QClipboard::Clipboard) return;
+                     told = true;
+                     wait.quit();
+                   });
+  wait.exec();
+  return told && QGuiApplication::clipboard()->ownsClipboard();
 }
 
 void CopyFocus::Release() { window_.reset(); }

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "how_it_ended.h"
+#include "processes.h"
 #include "wayland_session.h"
 
 namespace velunari::e2e {
@@ -110,6 +111,47 @@ class WaylandDesktopTest : public QObject {
     QVERIFY2(wayland.program()->waitForFinished(5000), "another program's copy did not end it");
     QCOMPARE(HowItEnded(*wayland.program()), QStringLiteral("status 0"));
     QCOMPARE(wayland.ProgramMessages().join(u'\n'), kKeepsTheMarkup);
+  }
+
+  // velunari --copy in a shell: back at the prompt at once, the markup on
+  // the clipboard in every form, served by a process of its own until
+  // another program copies. sway takes a copy only with the serial of an
+  // input event, which Qt 6.4 does not keep for a window that was only
+  // given the keyboard: there it is refused, and said so.
+  void CopyFromTheShell() {
+    WaylandSession wayland(kCompositor);
+    QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
+    // The seat's keyboard comes with the first key (mutter, sway).
+    QVERIFY(wayland.Keys({QStringLiteral("Shift_L")}));
+    const QStringList command{QStringLiteral(VELUNARI_BINARY), QStringLiteral("--copy"),
+                              QStringLiteral("コピー")};
+    std::unique_ptr<QProcess> copy = wayland.Launch(command.first(), command.mid(1));
+    QVERIFY(copy->waitForFinished(10000));
+    if (kCompositor == Compositor::kSway) {
+      QCOMPARE(HowItEnded(*copy), QStringLiteral("status 1"));
+      QCOMPARE(copy->readAllStandardError(),
+               "velunari: Could not copy to the clipboard. Please try again.\n");
+      QVERIFY(ProcessesRunning(command).isEmpty());
+      return;
+    }
+    QVERIFY2(HowItEnded(*copy) == QStringLiteral("status 0"),
+             qPrintable(HowItEnded(*copy) + u' ' + copy->readAllStandardError()));
+    const QByteArray markup =
+        "<FONT COLOR=#0F0000>コ</FONT><FONT COLOR=#0F0000>ピ</FONT>"
+        "<FONT COLOR=#0F0000>ー</FONT>";
+    const QByteArray shift_jis =
+        "<FONT COLOR=#0F0000>\x83\x52</FONT><FONT COLOR=#0F0000>\x83\x73"
+        "</FONT><FONT COLOR=#0F0000>\x81\x5B</FONT>";
+    QCOMPARE(wayland.Paste(QStringLiteral("text/plain")), markup);
+    QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
+    QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QCOMPARE(ProcessesRunning(command).size(), 1);
+
+    wayland.Copy(QStringLiteral("something else"));
+    const bool ended = QTest::qWaitFor([&] { return ProcessesRunning(command).isEmpty(); }, 5000);
+    EndProcessesRunning(command);
+    QVERIFY2(ended, "another program's copy did not end the process serving the markup");
   }
 
   void CloseWithNothingCopiedEndsTheProgram() {
