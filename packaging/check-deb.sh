@@ -20,6 +20,7 @@ for path in ./usr/bin/velunari \
             ./usr/share/icons/hicolor/scalable/apps/velunari.svg \
             ./usr/share/man/man1/velunari.1.gz \
             ./usr/share/man/ja/man1/velunari.1.gz \
+            ./usr/share/bash-completion/completions/velunari \
             ./usr/share/doc/velunari/copyright \
             ./usr/share/doc/velunari/changelog.gz; do
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks what a desktop needs:
 # the program, a valid desktop entry, valid AppStream data and the icons,
-# the scalable one found and drawn by GTK's icon theme;
+# the scalable one found and drawn by GTK's icon theme; bash's completion
+# where bash-completion loads it;
 # and what Debian wants beside them: the manual page, in English and in
 # Japanese, each shown by `man velunari` under its locale without a warning
 # from groff and read by lexgrog (man's index), the two naming the same
@@ -26,6 +27,17 @@ for size in 32 64 128 256; do
 done
 xmllint --noout "$share/icons/hicolor/scalable/apps/velunari.svg"
 "$(dirname "$0")/check-icon-theme.py" "$share"
+
+# Bash completes the options and --start's colour names as bash-completion
+# loads the file: by the command's name, from completions/.
+completion=$share/bash-completion/completions/velunari
+completed() {
+  bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _velunari; echo "${COMPREPLY[*]}"' \
+    "$completion" "$@"
+}
+[ "$(completed velunari --sh)" = --shift-jis ] || { echo "bash completes --sh as: $(completed velunari --sh)"; exit 1; }
+[ "$(completed velunari --print --start darkslateb)" = darkslateblue ] ||
+  { echo "bash completes the colour darkslateb as: $(completed velunari --print --start darkslateb)"; exit 1; }
 
 # The Japanese locale, built here for man: the machine need not have it.
 locales=$stage/locales
@@ -64,4 +76,4 @@ grep -q '^License: Expat$' "$share/doc/velunari/copyright" ||
   { echo "the copyright file names no Expat licence"; exit 1; }
 zcat "$share/doc/velunari/changelog.gz" | dpkg-parsechangelog -l - -S Version >/dev/null
 echo "install layout: program, desktop entry, metainfo, icons, manual pages in English and" \
-  "Japanese, copyright and changelog"
+  "Japanese, bash completion, copyright and changelog"

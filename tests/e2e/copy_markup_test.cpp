@@ -27,9 +27,15 @@ QByteArray CoreMarkup(const std::vector<GoInputs>& texts, Encoding encoding) {
   return bytes;
 }
 
-const QStringList kTargets{"MULTIPLE",   "SAVE_TARGETS", "STRING",
-                           "TARGETS",    "TEXT",         "TIMESTAMP",
-                           "UTF8_STRING", "text/plain",  "text/plain;charset=Shift_JIS",
+const QStringList kTargets{"MULTIPLE",
+                           "SAVE_TARGETS",
+                           "STRING",
+                           "TARGETS",
+                           "TEXT",
+                           "TIMESTAMP",
+                           "UTF8_STRING",
+                           "text/plain",
+                           "text/plain;charset=Shift_JIS",
                            "text/plain;charset=utf-8"};
 
 QStringList Sorted(QStringList list) {
@@ -134,8 +140,8 @@ class CopyMarkupTest : public QObject {
     QCOMPARE(::getsid(pid), pid);
     QCOMPARE(::kill(pid, SIGHUP), 0);
     QVERIFY(!Ends(Command(arguments), 500));
-    const QByteArray markup = CoreMarkup({{u"端末", kButtonFaceColor, kButtonFaceColor}},
-                                         Encoding::Utf8);
+    const QByteArray markup =
+        CoreMarkup({{u"端末", kButtonFaceColor, kButtonFaceColor}}, Encoding::Utf8);
     QCOMPARE(x.Clipboard(), markup);
 
     QCOMPARE(::kill(pid, SIGTERM), 0);

@@ -62,8 +62,8 @@ struct Run {
 Run RunProgram(const QStringList& arguments, const QByteArray& input, const QString& lang,
                int stdout_fd = -1) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "LANGUAGE", "LC_ALL",
-                           "LC_MESSAGES"}) {
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
     environment.remove(QString::fromLatin1(name));
   }
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -105,12 +105,14 @@ class PrintMarkupTest : public QObject {
     row("arguments joined by spaces", {"--print", "日本", "語"}, CoreLines({{u"日本 語"}}));
     row("colour names", {"--print", "--start", "red", "--end=blue", "abcd"},
         CoreLines({{u"abcd", kRed, kBlue}}));
-    row("colours as #RRGGBB, either case", {"--print", "--start=#FF0000", "--end", "#0000ff", "xyz"},
+    row("colours as #RRGGBB, either case",
+        {"--print", "--start=#FF0000", "--end", "#0000ff", "xyz"},
         CoreLines({{u"xyz", kRed, kBlue}}));
     row("heart", {"--print", "--heart", "--start", "red", "--end", "blue", "あいう"},
         CoreLines({{u"あいう", kRed, kBlue, true}}));
     row("empty text", {"--print", ""}, "\n");
-    row("empty text with the heart", {"--print", "--heart", ""}, CoreLines({{u"", kRed, kRed, true}}));
+    row("empty text with the heart", {"--print", "--heart", ""},
+        CoreLines({{u"", kRed, kRed, true}}));
     row("options after the text and --", {"--print", "--", "-a", "--heart"},
         CoreLines({{u"-a --heart"}}));
     row("link", {"--print", "--heart", "http://example.jp//mホーム"},
@@ -227,9 +229,9 @@ class PrintMarkupTest : public QObject {
   // arguments joined by spaces.
   void RefusesAnArgumentThatIsNoUtf8() {
     QProcess shell;
-    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                       QStringLiteral(R"sh("$0" --print ok "$(printf 'a\377')")sh"),
-                                       QStringLiteral(VELUNARI_BINARY)});
+    shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral(R"sh("$0" --print ok "$(printf 'a\377')")sh"),
+                 QStringLiteral(VELUNARI_BINARY)});
     QVERIFY(shell.waitForFinished(10000));
     QCOMPARE(shell.readAllStandardError(),
              QByteArray("velunari: Not UTF-8: an invalid byte at offset 4.\n"));
