@@ -139,12 +139,13 @@ GradientMarkupForm::GradientMarkupForm(std::u16string text, ColorValue start, Co
       last_(SplitColor(end)),
       ends_(CharacterEnds(text_)),
       heart_wanted_(heart_wanted) {
-  utf16_units_ = TagsSize() + text_.size() + (heart_wanted_ ? kHeartUtf16.size() : 0);
+  utf16_units_ = TagsSize(ends_.size(), heart_wanted_) + text_.size() +
+                 (heart_wanted_ ? kHeartUtf16.size() : 0);
 }
 
-std::size_t GradientMarkupForm::TagsSize() const {
+std::size_t GradientMarkupForm::TagsSize(std::size_t count, bool heart) const {
   const std::size_t n = ends_.size();
-  return n * kTagUnits + (heart_wanted_ ? HeartTagSize(n == 0 ? 0 : kColorDigits, 0) : 0);
+  return count * kTagUnits + (heart ? HeartTagSize(n == 0 ? 0 : kColorDigits, 0) : 0);
 }
 
 // The heart takes the last character's colour: the end colour, or the start
@@ -158,26 +159,38 @@ std::string GradientMarkupForm::HeartColor() const {
 }
 
 std::u16string_view GradientMarkupForm::Character(std::size_t position) const {
-  const auto begin = position == 1 ? std::size_t{0} : static_cast<std::size_t>(ends_[position - 2]);
-  return std::u16string_view(text_).substr(begin,
-                                           static_cast<std::size_t>(ends_[position - 1]) - begin);
+  return PieceText(position, 1);
+}
+
+std::u16string_view GradientMarkupForm::PieceText(std::size_t first, std::size_t count) const {
+  if (count == 0) return {};
+  const auto begin = first == 1 ? std::size_t{0} : static_cast<std::size_t>(ends_[first - 2]);
+  const auto end = static_cast<std::size_t>(ends_[first + count - 2]);
+  return std::u16string_view(text_).substr(begin, end - begin);
+}
+
+// The heart follows the last character, or stands alone after no text.
+bool GradientMarkupForm::PieceHasHeart(std::size_t first, std::size_t count) const {
+  const std::size_t n = ends_.size();
+  return heart_wanted_ && first + count == n + 1 && (count > 0 || n == 0);
 }
 
 template <typename Unit, typename WriteText>
-void GradientMarkupForm::WriteForm(Unit* out, WriteText&& write_text,
+void GradientMarkupForm::WriteForm(Unit* out, std::size_t first, std::size_t count,
+                                   WriteText&& write_text,
                                    std::basic_string_view<Unit> heart) const {
   const TagPieces<Unit>& tags = kTags<Unit>;
   const Ramp ramp(first_, last_, ends_.size());
   const char16_t* text = text_.data();
-  std::size_t begin = 0;
-  for (std::size_t i = 1; i <= ends_.size(); ++i) {
+  std::size_t begin = first == 1 ? 0 : static_cast<std::size_t>(ends_[first - 2]);
+  for (std::size_t i = first; i < first + count; ++i) {
     const auto end = static_cast<std::size_t>(ends_[i - 1]);
     out = tags.Open(out, ramp.At(i));
     out = write_text(text + begin, end - begin, out);
     out = tags.Close(out);
     begin = end;
   }
-  if (heart_wanted_) PutHeartTag(out, HeartColor(), heart);
+  if (PieceHasHeart(first, count)) PutHeartTag(out, HeartColor(), heart);
 }
 
 std::size_t GradientMarkupForm::Size(Encoding encoding) const {
@@ -185,15 +198,10 @@ std::size_t GradientMarkupForm::Size(Encoding encoding) const {
     case Encoding::Utf16:
       return utf16_units_ * sizeof(char16_t);
     case Encoding::Utf8:
-      if (!utf8_size_) {
-        utf8_size_ = TagsSize() + utf8::Size(text_) + (heart_wanted_ ? kHeartUtf8.size() : 0);
-      }
+      if (!utf8_size_) utf8_size_ = PieceSize(encoding, 1, ends_.size());
       return *utf8_size_;
     case Encoding::ShiftJis:
-      if (!shift_jis_size_) {
-        shift_jis_size_ =
-            TagsSize() + code_page_932::Size(text_) + (heart_wanted_ ? kHeartShiftJis.size() : 0);
-      }
+      if (!shift_jis_size_) shift_jis_size_ = PieceSize(encoding, 1, ends_.size());
       return *shift_jis_size_;
     case Encoding::Latin1:
       return utf16_units_;
@@ -201,11 +209,34 @@ std::size_t GradientMarkupForm::Size(Encoding encoding) const {
   return 0;
 }
 
+std::size_t GradientMarkupForm::PieceSize(Encoding encoding, std::size_t first,
+                                          std::size_t count) const {
+  const std::u16string_view text = PieceText(first, count);
+  const bool heart = PieceHasHeart(first, count);
+  const std::size_t tags = TagsSize(count, heart);
+  switch (encoding) {
+    case Encoding::Utf16:
+      return (tags + text.size() + (heart ? kHeartUtf16.size() : 0)) * sizeof(char16_t);
+    case Encoding::Utf8:
+      return tags + utf8::Size(text) + (heart ? kHeartUtf8.size() : 0);
+    case Encoding::ShiftJis:
+      return tags + code_page_932::Size(text) + (heart ? kHeartShiftJis.size() : 0);
+    case Encoding::Latin1:
+      return tags + text.size() + (heart ? kHeartLatin1.size() : 0);
+  }
+  return 0;
+}
+
 void GradientMarkupForm::Write(Encoding encoding, char* out) const {
+  WritePiece(encoding, 1, ends_.size(), out);
+}
+
+void GradientMarkupForm::WritePiece(Encoding encoding, std::size_t first, std::size_t count,
+                                    char* out) const {
   switch (encoding) {
     case Encoding::Utf16:
       WriteForm(
-          reinterpret_cast<char16_t*>(out),
+          reinterpret_cast<char16_t*>(out), first, count,
           [](const char16_t* character, std::size_t units, char16_t* to) {
             if (units == 1) {
               *to = *character;
@@ -217,7 +248,7 @@ void GradientMarkupForm::Write(Encoding encoding, char* out) const {
       return;
     case Encoding::Utf8:
       WriteForm(
-          out,
+          out, first, count,
           [](const char16_t* character, std::size_t units, char* to) {
             // Most characters are one unit below the surrogates.
             const char16_t unit = *character;
@@ -237,7 +268,7 @@ void GradientMarkupForm::Write(Encoding encoding, char* out) const {
     case Encoding::ShiftJis: {
       const code_page_932::Writer writer;
       WriteForm(
-          out,
+          out, first, count,
           [&writer](const char16_t* character, std::size_t units, char* to) {
             return writer.Write(std::u16string_view(character, units), to);
           },
@@ -246,7 +277,7 @@ void GradientMarkupForm::Write(Encoding encoding, char* out) const {
     }
     case Encoding::Latin1:
       WriteForm(
-          out,
+          out, first, count,
           [](const char16_t* character, std::size_t units, char* to) {
             return latin1::Write(std::u16string_view(character, units), to);
           },

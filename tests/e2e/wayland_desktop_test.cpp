@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "how_it_ended.h"
+#include "initial_gradient.h"
 #include "processes.h"
 #include "wayland_session.h"
 
@@ -123,8 +124,11 @@ class WaylandDesktopTest : public QObject {
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
     // The seat's keyboard comes with the first key (mutter, sway).
     QVERIFY(wayland.Keys({QStringLiteral("Shift_L")}));
+    // The test's own number makes the command line its own: the serving
+    // process is found by it.
+    const QByteArray number = QByteArray::number(QCoreApplication::applicationPid());
     const QStringList command{QStringLiteral(VELUNARI_BINARY), QStringLiteral("--copy"),
-                              QStringLiteral("コピー")};
+                              QStringLiteral("コピー") + QString::fromLatin1(number)};
     std::unique_ptr<QProcess> copy = wayland.Launch(command.first(), command.mid(1));
     QVERIFY(copy->waitForFinished(10000));
     if (kCompositor == Compositor::kSway) {
@@ -136,12 +140,11 @@ class WaylandDesktopTest : public QObject {
     }
     QVERIFY2(HowItEnded(*copy) == QStringLiteral("status 0"),
              qPrintable(HowItEnded(*copy) + u' ' + copy->readAllStandardError()));
-    const QByteArray markup =
-        "<FONT COLOR=#0F0000>コ</FONT><FONT COLOR=#0F0000>ピ</FONT>"
-        "<FONT COLOR=#0F0000>ー</FONT>";
+    QList<QByteArray> digits;
+    for (const char digit : number) digits << QByteArray(1, digit);
+    const QByteArray markup = Gradient(QList<QByteArray>{"コ", "ピ", "ー"} + digits);
     const QByteArray shift_jis =
-        "<FONT COLOR=#0F0000>\x83\x52</FONT><FONT COLOR=#0F0000>\x83\x73"
-        "</FONT><FONT COLOR=#0F0000>\x81\x5B</FONT>";
+        Gradient(QList<QByteArray>{"\x83\x52", "\x83\x73", "\x81\x5B"} + digits);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
