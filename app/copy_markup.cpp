@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QTimer>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>

@@ -1,7 +1,10 @@
 #include "ordered_jobs.h"
 
 #include <algorithm>
+#include <new>
 
+#include "command_line_options.h"
+#include "localized_text.h"
 #include "text_markup.h"
 
 namespace velunari {
@@ -36,8 +39,12 @@ void OrderedJobs::Work() {
       }
     }
     result.markup.clear();
-    task.job(result);
-    task.done.set_value(std::move(result));
+    try {
+      task.job(result);
+      task.done.set_value(std::move(result));
+    } catch (...) {
+      task.done.set_exception(std::current_exception());
+    }
   }
 }
 
@@ -64,7 +71,13 @@ bool OrderedJobs::Finish() {
 }
 
 bool OrderedJobs::WriteFirst() {
-  JobResult result = running_.front().get();
+  JobResult result;
+  try {
+    result = running_.front().get();
+  } catch (const std::bad_alloc&) {
+    // A piece too large for the memory left.
+    result.complaints.emplace_back(std::nullopt, InUserLanguage(command_line::kNoMemory));
+  }
   running_.pop_front();
   if (written_) {  // nothing more after a failed write
     for (const auto& [line, complaint] : result.complaints) Complain(complaint, line);
