@@ -56,26 +56,35 @@ class JapaneseInputTest : public QObject {
     QTest::addColumn<QStringList>("keys");  // romaji to type, or "key:NAME"
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QList<QByteArray>>("shift_jis");
+    QTest::addColumn<bool>("module_chosen");  // QT_IM_MODULE set
 
     const QList<QByteArray> nihongo{"\x93\xFA", "\x96\x7B", "\x8C\xEA"};
+    const QList<QByteArray> sakura{"\x82\xB3", "\x82\xAD", "\x82\xE7"};
     QTest::newRow("confirmed") << QStringList{"nihongo", "key:space", "key:Return"}
-                               << QStringLiteral("日本語") << nihongo;
+                               << QStringLiteral("日本語") << nihongo << true;
     QTest::newRow("confirmed, then kana still being typed")
         << QStringList{"nihongo", "key:space", "key:Return", "desu"} << QStringLiteral("日本語です")
-        << nihongo + QList<QByteArray>{"\x82\xC5", "\x82\xB7"};
+        << nihongo + QList<QByteArray>{"\x82\xC5", "\x82\xB7"} << true;
     QTest::newRow("kana still being typed")
-        << QStringList{"sakura"} << QStringLiteral("さくら")
-        << QList<QByteArray>{"\x82\xB3", "\x82\xAD", "\x82\xE7"};
+        << QStringList{"sakura"} << QStringLiteral("さくら") << sakura << true;
     QTest::newRow("converted, not yet confirmed")
-        << QStringList{"nihongo", "key:space"} << QStringLiteral("日本語") << nihongo;
+        << QStringList{"nihongo", "key:space"} << QStringLiteral("日本語") << nihongo << true;
+    // As IBus leaves it on GNOME: the program takes the input method that
+    // runs in the session.
+    QTest::newRow("confirmed, no module chosen")
+        << QStringList{"nihongo", "key:space", "key:Return"} << QStringLiteral("日本語") << nihongo
+        << false;
+    QTest::newRow("kana still being typed, no module chosen")
+        << QStringList{"sakura"} << QStringLiteral("さくら") << sakura << false;
   }
 
   void WhatTheBoxShowsGoesOut() {
     QFETCH(QStringList, keys);
     QFETCH(QString, shown);
     QFETCH(QList<QByteArray>, shift_jis);
+    QFETCH(bool, module_chosen);
 
-    InputMethodSession session(kMethod);
+    InputMethodSession session(kMethod, module_chosen);
     QVERIFY2(session.ok(), qPrintable(session.error()));
     XSession& x = session.x();
     for (const QString& key : keys) {
