@@ -12,6 +12,16 @@ constexpr Compositor kCompositor = VELUNARI_COMPOSITOR;
 const QStringList kTypes{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
                          QStringLiteral("text/plain;charset=Shift_JIS")};
 
+// The types a Wayland reader is offered: an X11 program's targets, on GNOME
+// Shell, all of them as mutter passes them on.
+QStringList Types(const WaylandSession& wayland) {
+  if (!wayland.ProgramOnX11()) return kTypes;
+  return kTypes + QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"),
+                              QStringLiteral("TEXT"),        QStringLiteral("TARGETS"),
+                              QStringLiteral("MULTIPLE"),    QStringLiteral("TIMESTAMP"),
+                              QStringLiteral("SAVE_TARGETS")};
+}
+
 const QString kKeepsTheMarkup =
     QStringLiteral("velunari: the markup stays on the clipboard until something else is copied");
 
@@ -39,8 +49,9 @@ QStringList Sorted(QStringList list) {
 
 }  // namespace
 
-// The program on a Wayland desktop, natively: known by its desktop entry,
-// driven by keyboard, its clipboard read and taken by other programs.
+// The program on a Wayland desktop as the desktop starts it (natively; on
+// GNOME Shell on X11, XWayland): known by its desktop entry, driven by
+// keyboard, its clipboard read and taken by Wayland programs.
 class WaylandDesktopTest : public QObject {
   Q_OBJECT
 
@@ -78,7 +89,7 @@ class WaylandDesktopTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
-    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland)));
   }
 
   // Wayland hands nothing over when a program ends: the program stays,
@@ -103,7 +114,7 @@ class WaylandDesktopTest : public QObject {
                qPrintable(type + QStringLiteral(" read \"") + QString::fromUtf8(pasted) +
                           QStringLiteral("\"; ") + Describe(wayland)));
     }
-    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland)));
     QVERIFY2(wayland.ProgramRunning(), qPrintable(Describe(wayland)));
 
     wayland.Copy(QStringLiteral("something else"));
@@ -125,9 +136,13 @@ class WaylandDesktopTest : public QObject {
   // Qt 6.4's Wayland plugin can deadlock as it takes its display down (see
   // main), under each of its names: every run ends, at the close when
   // nothing was copied and at another program's copy when the program kept
-  // the markup.
+  // the markup. On GNOME Shell, as it starts there, on X11.
   void EveryRunEnds_data() {
     QTest::addColumn<QString>("platform");
+    if (kCompositor == Compositor::kGnomeShell) {
+      QTest::newRow("as GNOME starts it") << QString();
+      return;
+    }
     QTest::newRow("wayland") << QStringLiteral("wayland");
     QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl");
   }
