@@ -1,48 +1,14 @@
-#include <QDeadlineTimer>
 #include <QTest>
-#include <algorithm>
 
 #include "initial_gradient.h"
 #include "input_method_session.h"
+#include "text_box_ink.h"
 
 namespace velunari::e2e {
 namespace {
 
 // Built once for fcitx5 and once for IBus.
 constexpr InputMethod kMethod = VELUNARI_INPUT_METHOD;
-
-// The text box's inside, where committed and unconfirmed text is drawn.
-constexpr QRect kTextBoxInside{11, 11, 307, 19};
-
-// How wide the text drawn in the box is, the cursor aside. A conversion
-// that is not confirmed yet is drawn highlighted, so anything darker than
-// the white background counts.
-int DrawnWidth(const QImage& box) {
-  int left = box.width(), right = -1;
-  for (int y = 0; y < box.height(); ++y) {
-    for (int x = 0; x < box.width(); ++x) {
-      if (qGray(box.pixel(x, y)) < 200) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-      }
-    }
-  }
-  return right < left ? 0 : right - left + 1;
-}
-
-// Waits until the box shows text and looks the same twice in a row: the
-// input method has drawn what was typed.
-bool WaitUntilDrawn(XSession& x) {
-  QImage before;
-  const QDeadlineTimer deadline(5000);
-  while (!deadline.hasExpired()) {
-    const QImage now = x.Capture().copy(kTextBoxInside);
-    if (DrawnWidth(now) > 4 && now == before) return true;
-    before = now;
-    QTest::qWait(50);
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -94,7 +60,7 @@ class JapaneseInputTest : public QObject {
         session.TypeRomaji(key);
       }
     }
-    QVERIFY(WaitUntilDrawn(x));
+    QVERIFY(WaitUntilDrawn([&x] { return x.Capture(); }));
     x.Click(kGoButton);
     QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), Gradient(shown), 5000);
     QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), Gradient(shift_jis));
@@ -106,7 +72,7 @@ class JapaneseInputTest : public QObject {
     x.Key(QStringLiteral("Return"));
     session.TypeRomaji(QStringLiteral("a"));
     x.Key(QStringLiteral("Return"));
-    QVERIFY(WaitUntilDrawn(x));
+    QVERIFY(WaitUntilDrawn([&x] { return x.Capture(); }));
     x.Click(kGoButton);
     QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), Gradient(QStringLiteral("あ")), 5000);
   }
@@ -118,7 +84,7 @@ class JapaneseInputTest : public QObject {
     QVERIFY2(session.ok(), qPrintable(session.error()));
     XSession& x = session.x();
     session.TypeRomaji(QStringLiteral("sakura"));
-    QVERIFY(WaitUntilDrawn(x));
+    QVERIFY(WaitUntilDrawn([&x] { return x.Capture(); }));
     x.Run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
            x.main_window(), QString::number(kGoButton.x()), QString::number(kGoButton.y()),
            QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),

@@ -132,16 +132,27 @@ class TitleBarTest : public QObject {
                QStringLiteral("normal"));
     }
 
-    const QImage window = wayland.CaptureWindow(true);
-    QVERIFY2(!window.isNull(), "the compositor gave no screenshot of the window");
+    // As soon as the window shows, its frame may not have been drawn whole:
+    // the title bar is read once it shows something and looks the same twice
+    // in a row.
+    QImage window;
+    TitleBar bar;
+    QString seen;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        [&] {
+          const QString before = seen;
+          window = wayland.CaptureWindow(true);
+          bar = ReadTitleBar(window, scale);
+          seen = Describe(bar);
+          return !window.isNull() && !bar.runs.empty() && seen == before;
+        }(),
+        qPrintable(window.isNull() ? QStringLiteral("the compositor gave no screenshot") : seen),
+        5000);
     QDir().mkpath(QStringLiteral(VELUNARI_ARTIFACTS_DIR));
     window.save(QStringLiteral(VELUNARI_ARTIFACTS_DIR "/title-bar-%1.png")
                     .arg(QString::fromLatin1(QTest::currentDataTag())));
-    const TitleBar bar = ReadTitleBar(window, scale);
-    const QString seen = Describe(bar);
     // The client area is drawn at the monitor's scale.
     QVERIFY2(bar.width >= 335 * scale, qPrintable(seen));
-    QVERIFY2(!bar.runs.empty(), qPrintable(seen));
     // The caption is the widest mark.
     std::size_t caption = 0;
     for (std::size_t i = 0; i < bar.runs.size(); ++i) {

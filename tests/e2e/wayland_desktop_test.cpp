@@ -85,7 +85,7 @@ class WaylandDesktopTest : public QObject {
     }
 
     QVERIFY(wayland.Type(text));
-    QVERIFY(PressGo(wayland));
+    QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
@@ -99,7 +99,7 @@ class WaylandDesktopTest : public QObject {
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
     QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
     QVERIFY(wayland.Type(QStringLiteral("ab")));
-    QVERIFY(PressGo(wayland));
+    QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
     const QByteArray markup = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</FONT>";
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
 
@@ -156,8 +156,8 @@ class WaylandDesktopTest : public QObject {
       QVERIFY2(wayland.StartProgram(platform), qPrintable(wayland.error()));
       const bool copied = run % 2 == 0;
       if (copied) {
-        QVERIFY(wayland.Type(QStringLiteral("x")));
-        QVERIFY(PressGo(wayland));
+        QVERIFY2(wayland.Type(QStringLiteral("x")), qPrintable(wayland.LastFailure()));
+        QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
         QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
       }
       wayland.Close();

@@ -226,7 +226,7 @@ bool WaylandSession::WaitForDisplay(QProcess* compositor, const QString& name) {
 }
 
 bool WaylandSession::StartSway() {
-  if (!user_.WriteFile(QStringLiteral("sway.conf"), kSwayConfig)) return false;
+  if (!user_.StartBus() || !user_.WriteFile(QStringLiteral("sway.conf"), kSwayConfig)) return false;
   QProcessEnvironment& environment = user_.environment();
   environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
   environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
@@ -287,7 +287,12 @@ bool WaylandSession::StartMutter() {
 // it starts in the overview, where no window gets the keyboard.
 bool WaylandSession::StartGnomeShell(int scale) {
   const QSize screen = scale == 1 ? kScreen : kLargeScreen;
+  // GNOME's settings in a file of the session's own: new windows in the
+  // middle of the screen (see ClickByRelativeMotion).
+  user_.environment().insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
   if (!user_.StartBus() || !user_.StartBus(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")) ||
+      !user_.WriteFile(QStringLiteral(".config/glib-2.0/settings/keyfile"),
+                       "[org/gnome/mutter]\ncenter-new-windows=true\n") ||
       (scale != 1 &&
        !user_.WriteFile(QStringLiteral(".config/monitors.xml"), MonitorsXml(scale)))) {
     return false;
@@ -480,6 +485,15 @@ bool WaylandSession::StartProgram(const QString& platform) {
     return false;
   }
   program_on_x11_ = Window().value(QStringLiteral("x11")).toBool();
+  x11_window_.clear();
+  if (program_on_x11_) {
+    x11_window_ = user_
+                      .Run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                            QString::number(program_->processId()), QStringLiteral("--name"),
+                            QStringLiteral("^Velunari$")})
+                      .trimmed();
+  }
   return true;
 }
 
@@ -558,11 +572,13 @@ bool WaylandSession::Keys(const QStringList& keys) {
   return SendKeys(QStringLiteral("keys ") + keys.join(u' '), true);
 }
 
+// For an X11 program, once XWayland has given its window the X11 focus too
+// (after GNOME Shell's), where keys go.
 bool WaylandSession::ProgramFocused() {
-  if (compositor_ == Compositor::kGnomeShell && program_on_x11_) {
-    return Window().value(QStringLiteral("focused")).toBool();
-  }
-  return ReadProtocolLog(program_log_).focused;
+  if (!program_on_x11_) return ReadProtocolLog(program_log_).focused;
+  return !x11_window_.isEmpty() &&
+         user_.Run({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}).trimmed() ==
+             x11_window_;
 }
 
 // On mutter and GNOME Shell, every wl-paste and wl-copy maps a window of
@@ -574,20 +590,18 @@ bool WaylandSession::ProgramFocused() {
 bool WaylandSession::SendKeys(const QString& command, bool reach_program) {
   const bool gnome = compositor_ == Compositor::kMutter || compositor_ == Compositor::kGnomeShell;
   if (!gnome || program_ == nullptr) return Ask(command).startsWith("ok ");
-  if (!WaitUntil([&] { return ProgramFocused(); }, kAnswerTimeoutMs)) return false;
-  if (program_on_x11_) {
-    x11_clipboard_before_keys_ = user_.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
-                                            QStringLiteral("clipboard"), QStringLiteral("-o")});
-    return Ask(command).startsWith("ok ");
+  if (!WaitUntil([&] { return ProgramFocused(); }, kAnswerTimeoutMs)) {
+    return Failed(QStringLiteral("the program's window did not get the keyboard back"));
   }
+  NoteClipboard();
   const ProtocolLog before = ReadProtocolLog(program_log_);
-  copies_before_keys_ = before.copies;
   const QByteArray answer = Ask(command);
-  if (!answer.startsWith("ok ")) return false;
-  if (!reach_program) return true;
+  if (!answer.startsWith("ok ")) return Failed(QStringLiteral("mutter took no keys: ") + answer);
+  if (!reach_program || program_on_x11_) return true;
   const int strokes = answer.mid(3).toInt();
   return WaitUntil([&] { return ReadProtocolLog(program_log_).keys >= before.keys + strokes; },
-                   kAnswerTimeoutMs);
+                   kAnswerTimeoutMs) ||
+         Failed(QStringLiteral("the keys did not reach the program's window"));
 }
 
 // And mutter refuses a copy from a program whose window lost the keyboard
@@ -595,17 +609,35 @@ bool WaylandSession::SendKeys(const QString& command, bool reach_program) {
 // on X11 first, where reading it takes no keyboard.
 bool WaylandSession::ProgramCopied() {
   if (compositor_ != Compositor::kMutter && compositor_ != Compositor::kGnomeShell) return true;
+  const bool copied =
+      program_on_x11_
+          ? WaitUntil(
+                [&] {
+                  const QByteArray now = X11Clipboard();
+                  return !now.isEmpty() && now != x11_clipboard_before_;
+                },
+                kAnswerTimeoutMs)
+          : WaitUntil([&] { return ReadProtocolLog(program_log_).copies > copies_before_; },
+                      kAnswerTimeoutMs);
+  return copied || Failed(QStringLiteral("the program did not take the clipboard"));
+}
+
+bool WaylandSession::Failed(const QString& why) {
+  failure_ = why;
+  return false;
+}
+
+QByteArray WaylandSession::X11Clipboard() {
+  return user_.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+                    QStringLiteral("clipboard"), QStringLiteral("-o")});
+}
+
+void WaylandSession::NoteClipboard() {
   if (program_on_x11_) {
-    return WaitUntil(
-        [&] {
-          const QByteArray now = user_.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
-                                            QStringLiteral("clipboard"), QStringLiteral("-o")});
-          return !now.isEmpty() && now != x11_clipboard_before_keys_;
-        },
-        kAnswerTimeoutMs);
+    x11_clipboard_before_ = X11Clipboard();
+  } else {
+    copies_before_ = ReadProtocolLog(program_log_).copies;
   }
-  return WaitUntil([&] { return ReadProtocolLog(program_log_).copies > copies_before_keys_; },
-                   kAnswerTimeoutMs);
 }
 
 std::optional<QPoint> WaylandSession::OnScreen(QPoint at) {
@@ -628,20 +660,16 @@ std::optional<QPoint> WaylandSession::OnScreen(QPoint at) {
 }
 
 bool WaylandSession::Click(QPoint at) {
+  NoteClipboard();
   if (compositor_ == Compositor::kGnomeShell && program_on_x11_) {
     // XWayland takes a click through XTest itself, at a point of the X11
     // window.
-    const QByteArray window = user_
-                                  .Run({QStringLiteral("xdotool"), QStringLiteral("search"),
-                                        QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                        QStringLiteral("^Velunari$")})
-                                  .trimmed();
-    if (window.isEmpty() || window.contains('\n')) return false;
+    if (x11_window_.isEmpty()) return false;
     std::unique_ptr<QProcess> xdotool =
         user_.Launch(QStringLiteral("xdotool"),
                      {QStringLiteral("mousemove"), QStringLiteral("--window"),
-                      QString::fromUtf8(window), QString::number(at.x()), QString::number(at.y()),
-                      QStringLiteral("click"), QStringLiteral("1")});
+                      QString::fromUtf8(x11_window_), QString::number(at.x()),
+                      QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
     return xdotool->waitForFinished(kAnswerTimeoutMs) && xdotool->exitCode() == 0;
   }
   if (compositor_ == Compositor::kMutter || compositor_ == Compositor::kGnomeShell) {
@@ -663,12 +691,16 @@ bool WaylandSession::Click(QPoint at) {
 }
 
 // mutter moves the pointer only by steps from where it is, which the
-// program's protocol log tells once it is over the window (the pointer
-// starts in the middle of the screen, where mutter puts the window).
+// program's protocol log tells once it is over the window. It stops at the
+// screen's edges: pushed into the bottom right corner (the top left one
+// would open GNOME Shell's overview), the pointer is then brought to the
+// middle of the screen, where mutter alone puts the window, and GNOME Shell
+// as it is set up here.
 bool WaylandSession::ClickByRelativeMotion(QPoint at) {
   ProtocolLog log = ReadProtocolLog(program_log_);
   if (!log.pointer) {
-    Ask(QStringLiteral("pointer 0 0"));
+    Ask(QStringLiteral("pointer %1 %1").arg(10 * kScreen.width()));
+    Ask(QStringLiteral("pointer %1 %2").arg(-kScreen.width() / 2).arg(-kScreen.height() / 2));
     WaitUntil([&] { return ReadProtocolLog(program_log_).pointer.has_value(); }, kAnswerTimeoutMs);
     log = ReadProtocolLog(program_log_);
     if (!log.pointer) return false;

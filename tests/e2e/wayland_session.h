@@ -82,11 +82,13 @@ class WaylandSession {
   bool Click(QPoint at);
 
   // Waits until the program has taken the clipboard since keys were last
-  // sent; false when it did not. Needed before reading the clipboard on
+  // sent or the pointer clicked; false when it did not. Needed before reading the clipboard on
   // mutter and GNOME Shell, where a reader takes the keyboard and a copy the
   // program makes meanwhile is refused; elsewhere true at once (the copy is
   // read when it comes).
   bool ProgramCopied();
+  // Why the last of these calls that failed did (on mutter and GNOME Shell).
+  QString LastFailure() const { return failure_; }
 
   // The clipboard as another program reads it: the given type, or the list
   // of types offered.
@@ -94,6 +96,9 @@ class WaylandSession {
   QStringList PasteTypes();
   // Another program takes the clipboard with text.
   void Copy(const QString& text);
+
+  // Runs a program of the session to its end and gives its standard output.
+  QByteArray Run(const QStringList& command) { return user_.Run(command); }
 
   // A screenshot of the program's window as the compositor draws it, with
   // its frame or only the client area (GNOME Shell, kwin and sway); a null
@@ -124,6 +129,10 @@ class WaylandSession {
   // compositor tells where the window is (sway, kwin).
   std::optional<QPoint> OnScreen(QPoint at);
   bool ClickByRelativeMotion(QPoint at);
+  bool Failed(const QString& why);
+  // What ProgramCopied compares with.
+  void NoteClipboard();
+  QByteArray X11Clipboard();
   // Where a program started in the session writes, and the end of it.
   QString Log(const QString& name) const;
   QString LogTail(const QString& name) const;
@@ -133,10 +142,14 @@ class WaylandSession {
   QProcess* input_client_ = nullptr;  // owned by user_
   std::unique_ptr<QProcess> program_;
   bool program_on_x11_ = false;
+  QByteArray x11_window_;  // the X11 program's window, by its id
   int programs_started_ = 0;
-  int copies_before_keys_ = 0;            // as the program's protocol log counts them
-  QByteArray x11_clipboard_before_keys_;  // an X11 program's copy, on GNOME Shell
+  // The program's copies before the last keys or click: as its protocol log
+  // counts them, or, for an X11 program, the X11 clipboard.
+  int copies_before_ = 0;
+  QByteArray x11_clipboard_before_;
   QString program_log_;
+  QString failure_;
 };
 
 }  // namespace velunari::e2e
