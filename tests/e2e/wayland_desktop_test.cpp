@@ -2,6 +2,7 @@
 
 #include "how_it_ended.h"
 #include "wayland_session.h"
+#include "x_session.h"
 
 namespace velunari::e2e {
 namespace {
@@ -25,12 +26,18 @@ QStringList Types(const WaylandSession& wayland) {
 const QString kKeepsTheMarkup =
     QStringLiteral("velunari: the markup stays on the clipboard until something else is copied");
 
-// Tab goes through the heart box and both swatches to ＧＯ; Space presses it,
-// and the program copies.
+// A click on ＧＯ, and the program copies. mutter alone cannot be told where
+// the pointer goes: there Tab goes through the heart box and both swatches to
+// ＧＯ, and Space presses it. (Not on GNOME Shell: its IBus takes every key in
+// the text box and hands it back later, and a quick Space can come before
+// the Tabs have moved the focus.)
 bool PressGo(WaylandSession& wayland) {
-  return wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                       QStringLiteral("Tab"), QStringLiteral("space")}) &&
-         wayland.ProgramCopied();
+  const bool pressed =
+      kCompositor == Compositor::kMutter
+          ? wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                          QStringLiteral("Tab"), QStringLiteral("space")})
+          : wayland.Click(kGoButton);
+  return pressed && wayland.ProgramCopied();
 }
 
 // The program's state and what it wrote, for the message of a failure.

@@ -29,14 +29,24 @@ QImage ClientArea(const QImage& window) {
   return window.copy(border, window.height() - 79 - border, 335, 79);
 }
 
-// Clicks the text box, ready to type into it. Through kwin (its own input
-// method) fcitx5 takes the keys only once kwin has switched it on for the
-// box that took the focus: until then they pass by it.
+// Clicks the text box, ready to type into it: where the program reaches the
+// input method through kwin, once kwin has switched it on for the box that
+// took the focus; with fcitx5, once Mozc is on for the box (a new input
+// context may start with it off: then it is switched on, as Ctrl+Space
+// does).
 bool FocusTextBox(WaylandSession& wayland) {
-  if (!wayland.Click(kTextBox)) return false;
-  if (kCompositor != Compositor::kKwin) return true;
-  return WaitUntil([&] { return wayland.Run({QStringLiteral("fcitx5-remote")}).trimmed() == "2"; },
-                   5000);
+  if (!wayland.Click(kTextBox) ||
+      !WaitUntil([&] { return wayland.CompositorInputMethodReady(); }, 5000)) {
+    return false;
+  }
+  if (kMethod != InputMethod::Fcitx5) return true;
+  return WaitUntil(
+      [&] {
+        if (wayland.Run({QStringLiteral("fcitx5-remote")}).trimmed() == "2") return true;
+        wayland.Run({QStringLiteral("fcitx5-remote"), QStringLiteral("-o")});
+        return false;
+      },
+      5000);
 }
 
 }  // namespace

@@ -233,6 +233,8 @@ bool WaylandSession::StartSway() {
   environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
   QProcess* sway = user_.StartDaemon(
       QStringLiteral("sway"), {QStringLiteral("-c"), user_.home() + "/sway.conf"}, Log("sway"));
+  compositor_process_ = sway;
+  compositor_log_ = Log("sway");
 
   // sway makes its Wayland socket and its IPC socket in the runtime folder.
   const QDir runtime(environment.value(QStringLiteral("XDG_RUNTIME_DIR")));
@@ -267,7 +269,8 @@ bool WaylandSession::StartSway() {
 // through its remote desktop interface instead.
 bool WaylandSession::StartMutter() {
   if (!user_.StartBus()) return false;
-  QProcess* mutter = user_.StartDaemon(
+  compositor_log_ = Log("mutter");
+  QProcess* mutter = compositor_process_ = user_.StartDaemon(
       QStringLiteral("mutter"),
       {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
        QStringLiteral("--virtual-monitor"), QStringLiteral("1024x768"),
@@ -297,7 +300,8 @@ bool WaylandSession::StartGnomeShell(int scale) {
        !user_.WriteFile(QStringLiteral(".config/monitors.xml"), MonitorsXml(scale)))) {
     return false;
   }
-  QProcess* shell =
+  compositor_log_ = Log("gnome-shell");
+  QProcess* shell = compositor_process_ =
       user_.StartDaemon(QStringLiteral("gnome-shell"),
                         {QStringLiteral("--headless"), QStringLiteral("--wayland"),
                          QStringLiteral("--virtual-monitor"),
@@ -397,7 +401,9 @@ bool WaylandSession::StartKwin(bool own_input_method) {
   if (own_input_method) arguments << QStringLiteral("--inputmethod") << QStringLiteral("fcitx5");
   QProcessEnvironment& environment = user_.environment();
   environment.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
-  QProcess* kwin = user_.StartDaemon(QStringLiteral("kwin_wayland"), arguments, Log("kwin"));
+  compositor_log_ = Log("kwin");
+  QProcess* kwin = compositor_process_ =
+      user_.StartDaemon(QStringLiteral("kwin_wayland"), arguments, Log("kwin"));
   bool started = WaitForDisplay(kwin, QLatin1String(kDisplay));
   const QString why = kwin->errorString() + u'\n' + LogTail("kwin");
   // Debian's binary carries the file capability cap_sys_resource, which a
@@ -405,7 +411,7 @@ bool WaylandSession::StartKwin(bool own_input_method) {
   const QString copy = user_.home() + QStringLiteral("/kwin_wayland");
   if (!started && why.contains(QLatin1String("Operation not permitted")) &&
       QFile::copy(QStringLiteral("/usr/bin/kwin_wayland"), copy)) {
-    kwin = user_.StartDaemon(copy, arguments, Log("kwin"));
+    kwin = compositor_process_ = user_.StartDaemon(copy, arguments, Log("kwin"));
     started = WaitForDisplay(kwin, QLatin1String(kDisplay));
     if (!started) {
       user_.Fail(QStringLiteral("kwin_wayland (a copy without its file capability, as ") + why +
@@ -481,7 +487,7 @@ bool WaylandSession::StartProgram(const QString& platform) {
                                 : QString();
     user_.Fail(
         QStringLiteral("no focused window of the program appeared (%1)%2: ").arg(state, windows) +
-        ProgramMessages().join(u'\n'));
+        ProgramMessages().join(u'\n') + CompositorEnded());
     return false;
   }
   program_on_x11_ = Window().value(QStringLiteral("x11")).toBool();
@@ -495,6 +501,33 @@ bool WaylandSession::StartProgram(const QString& platform) {
                       .trimmed();
   }
   return true;
+}
+
+// The compositor's input method sets itself up for the text box as it
+// answers the program's enable with its modifiers.
+bool WaylandSession::CompositorInputMethodReady() {
+  static const QRegularExpression text_input(
+      QStringLiteral(R"(^\[\s*\d+\.\d+\] (-> )?zwp_text_input_v2@\d+\.(enable|modifiers_map)\()"));
+  bool enabled = false;
+  bool ready = false;
+  for (const QByteArray& line : ReadFile(program_log_).split('\n')) {
+    const QRegularExpressionMatch match = text_input.match(QString::fromUtf8(line));
+    if (!match.hasMatch()) continue;
+    if (!match.captured(1).isEmpty()) {
+      enabled = true;
+      ready = false;
+    } else {
+      ready = enabled;
+    }
+  }
+  return !enabled || ready;
+}
+
+QString WaylandSession::CompositorEnded() {
+  if (compositor_process_ == nullptr || !compositor_process_->waitForFinished(0)) return {};
+  return QStringLiteral("\nThe compositor ended with %1, having written: ")
+             .arg(HowItEnded(*compositor_process_)) +
+         QString::fromUtf8(ReadFile(compositor_log_).right(3000));
 }
 
 bool WaylandSession::ProgramRunning() {
@@ -619,7 +652,11 @@ bool WaylandSession::ProgramCopied() {
                 kAnswerTimeoutMs)
           : WaitUntil([&] { return ReadProtocolLog(program_log_).copies > copies_before_; },
                       kAnswerTimeoutMs);
-  return copied || Failed(QStringLiteral("the program did not take the clipboard"));
+  if (copied) return true;
+  return Failed(program_on_x11_ ? QStringLiteral("the program did not take the clipboard: X11's "
+                                                 "holds \"%1\", as before the keys or click")
+                                      .arg(QString::fromUtf8(X11Clipboard()))
+                                : QStringLiteral("the program did not take the clipboard"));
 }
 
 bool WaylandSession::Failed(const QString& why) {
@@ -672,9 +709,10 @@ bool WaylandSession::Click(QPoint at) {
                       QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
     return xdotool->waitForFinished(kAnswerTimeoutMs) && xdotool->exitCode() == 0;
   }
-  if (compositor_ == Compositor::kMutter || compositor_ == Compositor::kGnomeShell) {
-    return ClickByRelativeMotion(at);
+  if (compositor_ == Compositor::kMutter) {
+    return Failed(QStringLiteral("mutter alone tells nothing of where its windows are"));
   }
+  if (compositor_ == Compositor::kGnomeShell) return ClickByRelativeMotion(at);
   const std::optional<QPoint> point = OnScreen(at);
   if (!point) return false;
   const QString move = compositor_ == Compositor::kSway
@@ -691,11 +729,10 @@ bool WaylandSession::Click(QPoint at) {
 }
 
 // mutter moves the pointer only by steps from where it is, which the
-// program's protocol log tells once it is over the window. It stops at the
-// screen's edges: pushed into the bottom right corner (the top left one
-// would open GNOME Shell's overview), the pointer is then brought to the
-// middle of the screen, where mutter alone puts the window, and GNOME Shell
-// as it is set up here.
+// program's protocol log tells once it is over the window. GNOME Shell stops
+// it at the screen's edges: pushed into the bottom right corner (the top left
+// one would open the overview), it is then brought to the middle of the
+// screen, where GNOME Shell as it is set up here puts the window.
 bool WaylandSession::ClickByRelativeMotion(QPoint at) {
   ProtocolLog log = ReadProtocolLog(program_log_);
   if (!log.pointer) {
@@ -703,7 +740,7 @@ bool WaylandSession::ClickByRelativeMotion(QPoint at) {
     Ask(QStringLiteral("pointer %1 %2").arg(-kScreen.width() / 2).arg(-kScreen.height() / 2));
     WaitUntil([&] { return ReadProtocolLog(program_log_).pointer.has_value(); }, kAnswerTimeoutMs);
     log = ReadProtocolLog(program_log_);
-    if (!log.pointer) return false;
+    if (!log.pointer) return Failed(QStringLiteral("the pointer is not over the window"));
   }
   const QPointF target = QPointF(ClientOrigin(log.window) + at);
   const QPointF step = target - *log.pointer;

@@ -78,7 +78,8 @@ class WaylandSession {
   // they did not reach the program's window.
   bool Type(const QString& text);
   bool Keys(const QStringList& keys);
-  // A click of the left button at a point of the window's client area.
+  // A click of the left button at a point of the window's client area (not
+  // on mutter alone).
   bool Click(QPoint at);
 
   // Waits until the program has taken the clipboard since keys were last
@@ -96,6 +97,12 @@ class WaylandSession {
   QStringList PasteTypes();
   // Another program takes the clipboard with text.
   void Copy(const QString& text);
+
+  // Whether the input method the compositor runs (kwin's) has set itself up
+  // for the control that last took the focus, where the program speaks to it
+  // through the compositor's text input; true where it does not. Until then
+  // typed keys pass by the input method.
+  bool CompositorInputMethodReady();
 
   // Runs a program of the session to its end and gives its standard output.
   QByteArray Run(const QStringList& command) { return user_.Run(command); }
@@ -130,6 +137,8 @@ class WaylandSession {
   std::optional<QPoint> OnScreen(QPoint at);
   bool ClickByRelativeMotion(QPoint at);
   bool Failed(const QString& why);
+  // How the compositor ended and what it wrote last, when it has ended.
+  QString CompositorEnded();
   // What ProgramCopied compares with.
   void NoteClipboard();
   QByteArray X11Clipboard();
@@ -139,6 +148,8 @@ class WaylandSession {
 
   Compositor compositor_;
   UserSession user_;
+  QProcess* compositor_process_ = nullptr;  // owned by user_
+  QString compositor_log_;
   QProcess* input_client_ = nullptr;  // owned by user_
   std::unique_ptr<QProcess> program_;
   bool program_on_x11_ = false;
