@@ -23,6 +23,7 @@
 #include "fake-input-client-protocol.h"
 #include "key_strokes.h"
 #include "plasma-window-management-client-protocol.h"
+#include "wayland_connection.h"
 
 namespace {
 
@@ -157,23 +158,16 @@ std::string DescribeWindow(Kwin& kwin, std::uint32_t pid) {
   return "{}";
 }
 
-int Fail(const std::string& why) {
-  std::cout << "error " << why << std::endl;
-  return 1;
-}
-
 }  // namespace
 
 int main() {
+  using velunari::e2e::Fail;
   const velunari::e2e::KeyStrokes strokes;
-  if (!strokes.ok()) return Fail("xkbcommon has no US keymap");
   Kwin kwin;
-  kwin.display = wl_display_connect(nullptr);
-  if (kwin.display == nullptr) return Fail("no Wayland display to connect to");
-  wl_registry* registry = wl_display_get_registry(kwin.display);
   const wl_registry_listener listener{OnGlobal, OnGlobalRemoved};
-  wl_registry_add_listener(registry, &listener, &kwin);
-  wl_display_roundtrip(kwin.display);
+  if (const auto status = velunari::e2e::Connect(strokes, listener, &kwin, kwin.display)) {
+    return *status;
+  }
   if (kwin.input == nullptr || kwin.window_management == nullptr) {
     return Fail(
         "kwin offers no fake input or window management to this program: no desktop entry "

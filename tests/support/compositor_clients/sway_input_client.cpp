@@ -19,6 +19,7 @@
 #include "command_loop.h"
 #include "key_strokes.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "wayland_connection.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace {
@@ -114,23 +115,16 @@ std::string Pointer(Sway& sway, const std::string& command) {
   return wl_display_roundtrip(sway.display) >= 0 ? "ok" : "error sway closed the connection";
 }
 
-int Fail(const std::string& why) {
-  std::cout << "error " << why << std::endl;
-  return 1;
-}
-
 }  // namespace
 
 int main() {
+  using velunari::e2e::Fail;
   const velunari::e2e::KeyStrokes strokes;
-  if (!strokes.ok()) return Fail("xkbcommon has no US keymap");
   Sway sway;
-  sway.display = wl_display_connect(nullptr);
-  if (sway.display == nullptr) return Fail("no Wayland display to connect to");
-  wl_registry* registry = wl_display_get_registry(sway.display);
   const wl_registry_listener listener{OnGlobal, OnGlobalRemoved};
-  wl_registry_add_listener(registry, &listener, &sway);
-  wl_display_roundtrip(sway.display);
+  if (const auto status = velunari::e2e::Connect(strokes, listener, &sway, sway.display)) {
+    return *status;
+  }
   if (sway.seat == nullptr || sway.keyboards == nullptr || sway.pointers == nullptr) {
     return Fail("the compositor offers no seat, virtual keyboard or virtual pointer");
   }
