@@ -29,6 +29,14 @@ inline int DrawnWidth(const QImage& box) {
   return right < left ? 0 : right - left + 1;
 }
 
+// The client area in a screenshot of the window, inside whatever frame and
+// title bar came with it (at the bottom, as wide a border on each side as
+// below).
+inline QImage ClientArea(const QImage& window) {
+  const int border = (window.width() - 335) / 2;
+  return window.copy(border, window.height() - 79 - border, 335, 79);
+}
+
 // Waits until the box, in the client area capture gives, shows text and
 // looks the same twice in a row: the input method has drawn what was typed.
 inline bool WaitUntilDrawn(const std::function<QImage()>& capture) {

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "how_it_ended.h"
+#include "text_box_ink.h"
 #include "wayland_session.h"
 #include "x_session.h"
 
@@ -38,6 +39,18 @@ bool PressGo(WaylandSession& wayland) {
                           QStringLiteral("Tab"), QStringLiteral("space")})
           : wayland.Click(kGoButton);
   return pressed && wayland.ProgramCopied();
+}
+
+// Types into the text box, and where the compositor shows the window, waits
+// until the box shows what was typed: the input method GNOME runs takes
+// each key and hands it back later, and a click meanwhile would come first.
+// Empty, or why it failed.
+QString TypeIntoBox(WaylandSession& wayland, const QString& text) {
+  if (!wayland.Type(text)) return QStringLiteral("not typed: ") + wayland.LastFailure();
+  if (wayland.CaptureWindow(false).isNull()) return {};
+  const bool drawn =
+      WaitUntilDrawn([&wayland] { return ClientArea(wayland.CaptureWindow(false)); });
+  return drawn ? QString() : QStringLiteral("the text box did not show the typed text");
 }
 
 // The program's state and what it wrote, for the message of a failure.
@@ -91,7 +104,7 @@ class WaylandDesktopTest : public QObject {
                QStringLiteral("org.velunari.Velunari"));
     }
 
-    QVERIFY(wayland.Type(text));
+    QCOMPARE(TypeIntoBox(wayland, text), QString());
     QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
@@ -105,7 +118,7 @@ class WaylandDesktopTest : public QObject {
     WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
     QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
-    QVERIFY(wayland.Type(QStringLiteral("ab")));
+    QCOMPARE(TypeIntoBox(wayland, QStringLiteral("ab")), QString());
     QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
     const QByteArray markup = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</FONT>";
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
@@ -163,7 +176,7 @@ class WaylandDesktopTest : public QObject {
       QVERIFY2(wayland.StartProgram(platform), qPrintable(wayland.error()));
       const bool copied = run % 2 == 0;
       if (copied) {
-        QVERIFY2(wayland.Type(QStringLiteral("x")), qPrintable(wayland.LastFailure()));
+        QCOMPARE(TypeIntoBox(wayland, QStringLiteral("x")), QString());
         QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
         QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
       }

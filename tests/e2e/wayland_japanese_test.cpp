@@ -21,14 +21,6 @@ constexpr InputMethod kMethod = VELUNARI_INPUT_METHOD;
 const QString kUtf8 = QStringLiteral("text/plain;charset=utf-8");
 const QString kShiftJis = QStringLiteral("text/plain;charset=Shift_JIS");
 
-// The client area in a screenshot of the window, inside whatever frame and
-// title bar came with it (at the bottom, as wide a border on each side as
-// below).
-QImage ClientArea(const QImage& window) {
-  const int border = (window.width() - 335) / 2;
-  return window.copy(border, window.height() - 79 - border, 335, 79);
-}
-
 // Clicks the text box, ready to type into it: where the program reaches the
 // input method through kwin, once kwin has switched it on for the box that
 // took the focus; with fcitx5, once Mozc is on for the box (a new input
@@ -110,15 +102,17 @@ class WaylandJapaneseTest : public QObject {
  private:
   // The program joins the input method a moment after its window shows.
   // Until it has, typed letters arrive as they are; then "a" and Return give
-  // あ, which ＧＯ copies (and empties the box for the test).
+  // あ, which ＧＯ copies once the box shows it (and empties the box for the
+  // test).
   static bool WaitUntilConverting(WaylandSession& wayland) {
     const QByteArray kana = Gradient(QStringLiteral("あ"));
     const QByteArray letter = Gradient(QStringLiteral("a"));
     return WaitUntil(
         [&] {
           if (!FocusTextBox(wayland) || !wayland.Type(QStringLiteral("a")) ||
-              !wayland.Keys({QStringLiteral("Return")}) || !wayland.Click(kGoButton) ||
-              !wayland.ProgramCopied()) {
+              !wayland.Keys({QStringLiteral("Return")}) ||
+              !WaitUntilDrawn([&] { return ClientArea(wayland.CaptureWindow(false)); }) ||
+              !wayland.Click(kGoButton) || !wayland.ProgramCopied()) {
             return false;
           }
           QByteArray copied;
