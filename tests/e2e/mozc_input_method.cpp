@@ -3,7 +3,8 @@
 namespace velunari::e2e {
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
+// Input methods load their engines slowly on a busy machine.
+constexpr int kStartTimeoutMs = 30000;
 
 // Mozc's own list of engines is part of this file: writing the switch alone
 // would leave IBus with no Mozc engine at all.

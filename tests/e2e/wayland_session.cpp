@@ -164,7 +164,7 @@ WaylandSession::WaylandSession(Compositor compositor, int scale,
       started = StartMutter();
       break;
     case Compositor::kGnomeShell:
-      started = StartGnomeShell(scale);
+      started = StartGnomeShell(scale, desktops_own);
       break;
     case Compositor::kKwin:
       started = StartKwin(desktops_own);
@@ -288,14 +288,16 @@ bool WaylandSession::StartMutter() {
 // and GNOME's X settings daemon telling them the scale. Besides
 // its session bus the shell wants a system bus (a second bus will do), and
 // it starts in the overview, where no window gets the keyboard.
-bool WaylandSession::StartGnomeShell(int scale) {
+bool WaylandSession::StartGnomeShell(int scale, bool mozc) {
   const QSize screen = scale == 1 ? kScreen : kLargeScreen;
   // GNOME's settings in a file of the session's own: new windows in the
-  // middle of the screen (see ClickByRelativeMotion).
+  // middle of the screen (see ClickByRelativeMotion), and Mozc as the input
+  // source when there is to be one, as a Japanese user adds it.
+  QByteArray settings = "[org/gnome/mutter]\ncenter-new-windows=true\n";
+  if (mozc) settings += "[org/gnome/desktop/input-sources]\nsources=[('ibus', 'mozc-jp')]\n";
   user_.environment().insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
   if (!user_.StartBus() || !user_.StartBus(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")) ||
-      !user_.WriteFile(QStringLiteral(".config/glib-2.0/settings/keyfile"),
-                       "[org/gnome/mutter]\ncenter-new-windows=true\n") ||
+      !user_.WriteFile(QStringLiteral(".config/glib-2.0/settings/keyfile"), settings) ||
       (scale != 1 &&
        !user_.WriteFile(QStringLiteral(".config/monitors.xml"), MonitorsXml(scale)))) {
     return false;

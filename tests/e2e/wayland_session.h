@@ -116,7 +116,7 @@ class WaylandSession {
   bool InstallDesktopEntry();
   bool StartSway();
   bool StartMutter();
-  bool StartGnomeShell(int scale);
+  bool StartGnomeShell(int scale, bool mozc);
   bool StartKwin(bool own_input_method);
   // Waits until the compositor has made its Wayland socket and names it for
   // the clients; false when it ended first or took too long.
