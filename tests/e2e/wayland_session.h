@@ -43,7 +43,6 @@ class WaylandSession {
 
   bool ok() const { return user_.ok(); }
   QString error() const { return user_.error(); }
-  Compositor compositor() const { return compositor_; }
   // The environment the program starts with (QT_IM_MODULE, say).
   QProcessEnvironment& environment() { return user_.environment(); }
 
@@ -59,13 +58,12 @@ class WaylandSession {
   bool ProgramRunning();
   // What the program wrote on its standard error (and output), line by line.
   QStringList ProgramMessages();
-  // Ends the program as a logout does, so that another can start.
-  void EndProgram();
 
   // The program's window as the compositor describes it: "focused", and
   // "app_id" (the desktop entry the compositor pairs it with) where the
   // compositor tells it (mutter alone has no way to list windows: there only
-  // "focused" is known, from what the program was told).
+  // "focused" is known, from what the program was told); on GNOME Shell also
+  // "x11", true for an XWayland window, on sway its node of sway's tree.
   QJsonObject Window();
   bool TellsAppId() const { return compositor_ != Compositor::kMutter; }
   // Closes the program's window as its close box would: sway's kill
@@ -113,6 +111,8 @@ class WaylandSession {
   QImage CaptureWindow(bool with_frame);
 
  private:
+  // Ends the program as a logout does.
+  void EndProgram();
   bool InstallDesktopEntry();
   bool StartSway();
   bool StartMutter();
