@@ -8,12 +8,14 @@
 #include "close_hides_window.h"
 #include "command_line.h"
 #include "copy_markup.h"
+#include "default_platform.h"
 #include "display_check.h"
 #include "form1.h"
 #include "japanese_ui.h"
 #include "print_markup.h"
 #include "program_name.h"
 #include "qt_clipboard.h"
+#include "session_input_method.h"
 #include "session_signals.h"
 
 int main(int argc, char* argv[]) {
@@ -27,6 +29,16 @@ int main(int argc, char* argv[]) {
   velunari::NameTheProgram();
 
   auto display_check = std::make_unique<velunari::DisplayCheck>(command_line);
+  // What the user left to Qt, chosen for the desktop, once the check has
+  // read what the user chose. (The environment is the program's own: it
+  // starts no other program.)
+  const QByteArray platform = velunari::DefaultPlatform(command_line.platform);
+  if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
+  if (!qEnvironmentVariableIsSet("QT_IM_MODULE")) {
+    const QByteArray module =
+        velunari::SessionInputMethodModule(velunari::FirstPlatform(command_line.platform));
+    if (!module.isEmpty()) qputenv("QT_IM_MODULE", module);
+  }
   QApplication app(argc, argv);
   display_check.reset();
   velunari::PrepareJapaneseUi(app);

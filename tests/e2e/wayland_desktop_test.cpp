@@ -3,7 +3,9 @@
 #include "how_it_ended.h"
 #include "initial_gradient.h"
 #include "processes.h"
+#include "text_box_ink.h"
 #include "wayland_session.h"
+#include "x_session.h"
 
 namespace velunari::e2e {
 namespace {
@@ -14,15 +16,43 @@ constexpr Compositor kCompositor = VELUNARI_COMPOSITOR;
 const QStringList kTypes{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
                          QStringLiteral("text/plain;charset=Shift_JIS")};
 
+// The types a Wayland reader is offered: an X11 program's targets, on GNOME
+// Shell, all of them as mutter passes them on.
+QStringList Types(const WaylandSession& wayland) {
+  if (!wayland.ProgramOnX11()) return kTypes;
+  return kTypes + QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"),
+                              QStringLiteral("TEXT"),        QStringLiteral("TARGETS"),
+                              QStringLiteral("MULTIPLE"),    QStringLiteral("TIMESTAMP"),
+                              QStringLiteral("SAVE_TARGETS")};
+}
+
 const QString kKeepsTheMarkup =
     QStringLiteral("velunari: the markup stays on the clipboard until something else is copied");
 
-// Tab goes through the heart box and both swatches to ＧＯ; Space presses it,
-// and the program copies.
+// A click on ＧＯ, and the program copies. mutter alone cannot be told where
+// the pointer goes: there Tab goes through the heart box and both swatches to
+// ＧＯ, and Space presses it. (Not on GNOME Shell: its IBus takes every key in
+// the text box and hands it back later, and a quick Space can come before
+// the Tabs have moved the focus.)
 bool PressGo(WaylandSession& wayland) {
-  return wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                       QStringLiteral("Tab"), QStringLiteral("space")}) &&
-         wayland.ProgramCopied();
+  const bool pressed =
+      kCompositor == Compositor::kMutter
+          ? wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                          QStringLiteral("Tab"), QStringLiteral("space")})
+          : wayland.Click(kGoButton);
+  return pressed && wayland.ProgramCopied();
+}
+
+// Types into the text box, and where the compositor shows the window, waits
+// until the box shows what was typed: the input method GNOME runs takes
+// each key and hands it back later, and a click meanwhile would come first.
+// Empty, or why it failed.
+QString TypeIntoBox(WaylandSession& wayland, const QString& text) {
+  if (!wayland.Type(text)) return QStringLiteral("not typed: ") + wayland.LastFailure();
+  if (wayland.CaptureWindow(false).isNull()) return {};
+  const bool drawn =
+      WaitUntilDrawn([&wayland] { return ClientArea(wayland.CaptureWindow(false)); });
+  return drawn ? QString() : QStringLiteral("the text box did not show the typed text");
 }
 
 // The program's state and what it wrote, for the message of a failure.
@@ -41,8 +71,9 @@ QStringList Sorted(QStringList list) {
 
 }  // namespace
 
-// The program on a Wayland desktop, natively: known by its desktop entry,
-// driven by keyboard, its clipboard read and taken by other programs.
+// The program on a Wayland desktop as the desktop starts it (natively; on
+// GNOME Shell on X11, XWayland): known by its desktop entry, driven by
+// keyboard, its clipboard read and taken by Wayland programs.
 class WaylandDesktopTest : public QObject {
   Q_OBJECT
 
@@ -75,12 +106,12 @@ class WaylandDesktopTest : public QObject {
                QStringLiteral("org.velunari.Velunari"));
     }
 
-    QVERIFY(wayland.Type(text));
-    QVERIFY(PressGo(wayland));
+    QCOMPARE(TypeIntoBox(wayland, text), QString());
+    QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
-    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland)));
   }
 
   // Wayland hands nothing over when a program ends: the program stays,
@@ -89,8 +120,8 @@ class WaylandDesktopTest : public QObject {
     WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
     QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
-    QVERIFY(wayland.Type(QStringLiteral("ab")));
-    QVERIFY(PressGo(wayland));
+    QCOMPARE(TypeIntoBox(wayland, QStringLiteral("ab")), QString());
+    QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
     const QByteArray markup = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</FONT>";
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
 
@@ -105,7 +136,7 @@ class WaylandDesktopTest : public QObject {
                qPrintable(type + QStringLiteral(" read \"") + QString::fromUtf8(pasted) +
                           QStringLiteral("\"; ") + Describe(wayland)));
     }
-    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland)));
     QVERIFY2(wayland.ProgramRunning(), qPrintable(Describe(wayland)));
 
     wayland.Copy(QStringLiteral("something else"));
@@ -170,9 +201,13 @@ class WaylandDesktopTest : public QObject {
   // Qt 6.4's Wayland plugin can deadlock as it takes its display down (see
   // main), under each of its names: every run ends, at the close when
   // nothing was copied and at another program's copy when the program kept
-  // the markup.
+  // the markup. On GNOME Shell, as it starts there, on X11.
   void EveryRunEnds_data() {
     QTest::addColumn<QString>("platform");
+    if (kCompositor == Compositor::kGnomeShell) {
+      QTest::newRow("as GNOME starts it") << QString();
+      return;
+    }
     QTest::newRow("wayland") << QStringLiteral("wayland");
     QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl");
   }
@@ -186,8 +221,8 @@ class WaylandDesktopTest : public QObject {
       QVERIFY2(wayland.StartProgram(platform), qPrintable(wayland.error()));
       const bool copied = run % 2 == 0;
       if (copied) {
-        QVERIFY(wayland.Type(QStringLiteral("x")));
-        QVERIFY(PressGo(wayland));
+        QCOMPARE(TypeIntoBox(wayland, QStringLiteral("x")), QString());
+        QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
         QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
       }
       wayland.Close();
