@@ -5,11 +5,28 @@
 #include <QTimer>
 #include <QWidget>
 
+#ifdef VELUNARI_X11
+#include "x11_window_manager.h"
+#endif
+
 namespace velunari {
 namespace {
 
 // Longer than a frame of any display, and than Qt's own wait for a frame.
 constexpr int kLastFrameMs = 120;
+// How long a window manager is given to let go of the hidden window.
+constexpr int kWithdrawalMs = 1000;
+constexpr int kWithdrawalPollMs = 10;
+
+// Whether a window manager still has the hidden window; only X11's tells.
+bool StillManaged(const QWidget& window) {
+#ifdef VELUNARI_X11
+  return X11WindowStillManaged(window).value_or(false);
+#else
+  (void)window;
+  return false;
+#endif
+}
 
 }  // namespace
 
@@ -38,6 +55,15 @@ bool CloseHidesWindow::eventFilter(QObject* watched, QEvent* event) {
 void CloseHidesWindow::Hide() {
   window_.hide();
   window_.setUpdatesEnabled(true);
+  withdrawal_.start();
+  WaitForWithdrawal();
+}
+
+void CloseHidesWindow::WaitForWithdrawal() {
+  if (StillManaged(window_) && !withdrawal_.hasExpired(kWithdrawalMs)) {
+    QTimer::singleShot(kWithdrawalPollMs, this, &CloseHidesWindow::WaitForWithdrawal);
+    return;
+  }
   closing_ = false;
   emit Closed();
 }

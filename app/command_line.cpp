@@ -1,91 +1,183 @@
 #include "command_line.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
+#include "color_option.h"
+#include "command_line_options.h"
+#include "localized_text.h"
 #include "velunari_version.h"
 
 namespace velunari {
 namespace {
 
+using command_line::Option;
+using command_line::Value;
+
 constexpr int kUsageError = 2;
 
-constexpr char kHelp[] =
-    "Usage: velunari [OPTION]...\n"
-    "Turns one line of text into HTML markup, a colour gradient, a link or a\n"
-    "picture, and puts it on the clipboard. The window is in Japanese.\n"
-    "\n"
-    "  -h, --help     print this help and exit\n"
-    "  -v, --version  print the version and exit\n"
-    "\n"
-    "Qt's own options work as in every Qt program, for example -platform xcb or\n"
-    "-platform wayland, -display DISPLAY and -style NAME; velunari(1) lists them.\n";
+QStringList NamesOf(const Option& option) { return QString::fromLatin1(option.names).split(u' '); }
 
-// The options QApplication takes out of argv itself (QCoreApplication,
-// QGuiApplication, QApplication and the xcb platform of Qt 6): those whose
-// value Qt takes only as the next argument, those whose value may also
-// follow "=", and those without a value.
-constexpr char kQtOptionsWithValueNext[] =
-    "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowicon qwindowtitle "
-    "geometry icon title session display name visual";
-constexpr char kQtOptionsWithValue[] = "style stylesheet qmljsdebugger";
-constexpr char kQtFlags[] = "reverse testability widgetcount nograb dograb";
-
-QStringList Names(const char* names) { return QString::fromLatin1(names).split(u' '); }
-
-// "-platform=xcb": Qt would pass it by unread.
-std::optional<QString> ValueAfterEquals(const QStringList& arguments) {
-  for (const QString& argument : arguments) {
-    if (!argument.startsWith(u'-') || !argument.contains(u'=')) continue;
-    const QString option = argument.section(u'=', 0, 0);
-    const QString name = option.mid(option.startsWith(QLatin1String("--")) ? 2 : 1);
-    if (Names(kQtOptionsWithValueNext).contains(name)) return option;
-  }
-  return std::nullopt;
+template <typename Options>
+const Option* FindIn(const Options& options, const QString& name) {
+  const auto found =
+      std::find_if(std::begin(options), std::end(options),
+                   [&](const Option& option) { return NamesOf(option).contains(name); });
+  return found == std::end(options) ? nullptr : &*found;
 }
 
-CommandLine UsageError(const QString& error) {
-  std::fprintf(stderr, "velunari: %s Try 'velunari --help'.\n", qPrintable(error));
-  return {kUsageError, {}, {}};
+// The options given, each under its last name, with its value, and where
+// the other arguments stand; or what is wrong, in the user's language.
+struct Parsed {
+  QHash<QString, QString> options;
+  QList<int> texts;
+  QString error;
+};
+
+// The message, with the argument or option it is about in place of "%1".
+QString Said(const LocalizedText& message, const QString& about) {
+  const QString text = InUserLanguage(message);
+  return text.contains(QLatin1String("%1")) ? text.arg(about) : text;
+}
+
+// What the options given together mean: --print and --copy exclude each
+// other, the markup's options need one of them, and only they take texts.
+Parsed Check(Parsed parsed, const QStringList& arguments) {
+  const auto fail = [&parsed](const LocalizedText& message, const QString& about = {}) {
+    parsed.error = Said(message, about);
+    return parsed;
+  };
+  const bool print = parsed.options.contains(QStringLiteral("print"));
+  const bool copy = parsed.options.contains(QStringLiteral("copy"));
+  if (print && copy) return fail(command_line::kPrintAndCopy);
+  if (!print && !copy) {
+    for (const char* name : command_line::kMarkupOptions) {
+      if (parsed.options.contains(QLatin1String(name))) {
+        return fail(command_line::kWithoutPrintOrCopy, QStringLiteral("--") + QLatin1String(name));
+      }
+    }
+    if (!parsed.texts.isEmpty()) {
+      return fail(command_line::kUnexpectedArgument, arguments[parsed.texts.constFirst()]);
+    }
+  }
+  if (copy && parsed.options.contains(QStringLiteral("shift-jis"))) {
+    return fail(command_line::kShiftJisWithCopy);
+  }
+  for (const char* name : {"start", "end"}) {
+    const QString value = parsed.options.value(QLatin1String(name));
+    if (parsed.options.contains(QLatin1String(name)) && !ParseColour(value)) {
+      return fail(command_line::kInvalidColour, value);
+    }
+  }
+  return parsed;
+}
+
+// Options are taken as Qt takes its own: one dash or two, never run
+// together (-platform is one option, not -p -l -a …); after "--" every
+// argument is an argument. Arguments are texts for --print and --copy.
+Parsed Parse(const QStringList& arguments) {
+  Parsed parsed;
+  const auto fail = [&parsed](const LocalizedText& message, const QString& about) {
+    parsed.error = Said(message, about);
+    return parsed;
+  };
+  bool options_ended = false;
+  for (qsizetype at = 1; at < arguments.size(); ++at) {
+    const QString& argument = arguments[at];
+    if (options_ended || argument == u"-" || !argument.startsWith(u'-')) {
+      parsed.texts << static_cast<int>(at);
+      continue;
+    }
+    if (argument == u"--") {
+      options_ended = true;
+      continue;
+    }
+    const qsizetype equals = argument.indexOf(u'=');
+    const QString written = argument.left(equals);
+    const QString name = written.mid(written.startsWith(u"--") ? 2 : 1);
+    const Option* option = FindIn(command_line::kProgramOptions, name);
+    if (option == nullptr) option = FindIn(command_line::kQtOptions, name);
+    if (option == nullptr) return fail(command_line::kUnknownOption, name);
+
+    QString value;
+    if (option->value == Value::kNone) {
+      if (equals >= 0) return fail(command_line::kUnexpectedValue, written);
+    } else if (equals >= 0) {
+      if (option->value == Value::kNextArgument) {
+        return fail(command_line::kQtValueAfterEquals, written);
+      }
+      value = argument.mid(equals + 1);
+    } else {
+      if (++at == arguments.size()) return fail(command_line::kMissingValue, written);
+      value = arguments[at];
+    }
+    parsed.options.insert(NamesOf(*option).constLast(), value);
+  }
+  return Check(parsed, arguments);
+}
+
+// "-h, --help" and what it does, in columns.
+QString Help() {
+  QStringList names;
+  for (const Option& option : command_line::kProgramOptions) {
+    QStringList written;
+    for (const QString& name : NamesOf(option)) {
+      written << QString(name.size() == 1 ? 1 : 2, u'-') + name;
+    }
+    names << written.join(QStringLiteral(", ")) +
+                 (option.value_name ? u' ' + QString::fromLatin1(option.value_name) : QString());
+  }
+  const qsizetype width = std::ranges::max(names, {}, &QString::size).size() + 2;
+  QString help = InUserLanguage(command_line::kUsage) + u'\n';
+  for (qsizetype row = 0; row < names.size(); ++row) {
+    help += QStringLiteral("  ") + names[row].leftJustified(width) +
+            InUserLanguage(command_line::kProgramOptions[row].help) + u'\n';
+  }
+  return help + u'\n' + InUserLanguage(command_line::kQtOptionsNote);
 }
 
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, char* argv[]) {
-  QCommandLineParser parser;
-  // As Qt reads its own options: -platform is one option, not -p -l -a ….
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-  parser.addOptions({help, version});
-  for (const QString& name : Names(kQtOptionsWithValueNext) + Names(kQtOptionsWithValue)) {
-    parser.addOption(QCommandLineOption(name, {}, name));
-  }
-  for (const QString& name : Names(kQtFlags)) parser.addOption(QCommandLineOption(name));
-
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  if (!parser.parse(arguments)) return UsageError(parser.errorText());
-  if (const std::optional<QString> option = ValueAfterEquals(arguments.mid(1))) {
-    return UsageError(
-        QStringLiteral("Qt takes the value of '%1' as the next argument.").arg(*option));
+  const Parsed parsed = Parse(arguments);
+  if (!parsed.error.isEmpty()) {
+    const QString line = QStringLiteral("velunari: ") + parsed.error +
+                         InUserLanguage(command_line::kTryHelp) + u'\n';
+    std::fputs(line.toUtf8().constData(), stderr);
+    return {.exit_status = kUsageError};
   }
-  if (!parser.positionalArguments().isEmpty()) {
-    return UsageError(
-        QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+  if (parsed.options.contains(QStringLiteral("help"))) {
+    std::fputs(Help().toUtf8().constData(), stdout);
+    return {.exit_status = 0};
   }
-  if (parser.isSet(help)) {
-    std::fputs(kHelp, stdout);
-    return {0, {}, {}};
-  }
-  if (parser.isSet(version)) {
+  if (parsed.options.contains(QStringLiteral("version"))) {
     std::printf("velunari %s\n", VELUNARI_VERSION);
-    return {0, {}, {}};
+    return {.exit_status = 0};
   }
-  return {std::nullopt, parser.value(QStringLiteral("platform")),
-          parser.value(QStringLiteral("display"))};
+  CommandLine command_line{.platform = parsed.options.value(QStringLiteral("platform")),
+                           .display = parsed.options.value(QStringLiteral("display"))};
+  const auto given = [&parsed](const char* name) {
+    return parsed.options.contains(QLatin1String(name));
+  };
+  if (given("print") || given("copy")) {
+    MarkupRequest& request = command_line.markup.emplace();
+    request.copy = given("copy");
+    if (given("start")) request.start_color = *ParseColour(parsed.options.value("start"));
+    if (given("end")) request.end_color = *ParseColour(parsed.options.value("end"));
+    request.heart = given("heart");
+    request.picture = given("picture");
+    request.shift_jis = given("shift-jis");
+    // As the shell gave them: they are checked as UTF-8 with the text.
+    for (const int at : parsed.texts) {
+      std::string& text = request.text ? (*request.text += ' ') : request.text.emplace();
+      text += argv[at];
+    }
+  }
+  return command_line;
 }
 
 }  // namespace velunari

@@ -6,23 +6,39 @@
 #include "clipboard_lifetime.h"
 #include "close_hides_window.h"
 #include "command_line.h"
+#include "copy_markup.h"
+#include "default_platform.h"
 #include "display_check.h"
 #include "form1.h"
 #include "japanese_ui.h"
+#include "print_markup.h"
+#include "program_name.h"
 #include "qt_clipboard.h"
+#include "session_input_method.h"
 #include "session_signals.h"
 #include "velunari_version.h"
 
 int main(int argc, char* argv[]) {
   const velunari::CommandLine command_line = velunari::ReadCommandLine(argc, argv);
   if (command_line.exit_status) return *command_line.exit_status;
-  // Before the window exists: compositors and taskbars match it to the
-  // installed desktop entry and its icon by this name.
-  QCoreApplication::setApplicationName(QStringLiteral("Velunari"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(VELUNARI_VERSION));
-  QGuiApplication::setDesktopFileName(QStringLiteral(VELUNARI_APP_ID));
+  // No window: --print needs no display at all.
+  if (command_line.markup) {
+    return command_line.markup->copy ? velunari::CopyMarkup(command_line, argc, argv)
+                                     : velunari::PrintMarkup(*command_line.markup);
+  }
+  velunari::NameTheProgram();
 
   auto display_check = std::make_unique<velunari::DisplayCheck>(command_line);
+  // What the user left to Qt, chosen for the desktop, once the check has
+  // read what the user chose. (The environment is the program's own: it
+  // starts no other program.)
+  const QByteArray platform = velunari::DefaultPlatform(command_line.platform);
+  if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
+  if (!qEnvironmentVariableIsSet("QT_IM_MODULE")) {
+    const QByteArray module =
+        velunari::SessionInputMethodModule(velunari::FirstPlatform(command_line.platform));
+    if (!module.isEmpty()) qputenv("QT_IM_MODULE", module);
+  }
   QApplication app(argc, argv);
   display_check.reset();
   velunari::PrepareJapaneseUi(app);

@@ -1,41 +1,60 @@
 #pragma once
 
 #include <QByteArray>
-#include <cstddef>
+#include <QString>
+#include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "markup_source.h"
 
 namespace velunari {
 
-// One encoding of the markup, written into a buffer of its full size a part
-// at a time, as far as its readers have come, and shared by all of them. A
-// reader being sent it in pieces keeps it, and the markup it is written
-// from, after the clipboard has passed to another program.
+class SharedEncoding;
+
+// The markup as the clipboard serves it: each encoding written when a
+// reader first asks for it (a reader sent it in pieces: as far as it has
+// come), straight from what the markup is made of, at its exact size, and
+// then kept and shared by every later reader (a markup can be tens of
+// megabytes).
 class EncodedMarkup {
  public:
-  // Measures the encoding and sets aside its buffer, writing nothing yet.
-  // Throws std::bad_alloc when there is no memory for it, and
-  // std::runtime_error when there is no converter for it.
-  EncodedMarkup(std::shared_ptr<const MarkupSource> markup, Encoding encoding);
+  explicit EncodedMarkup(std::shared_ptr<const MarkupSource> markup);
+  ~EncodedMarkup();
 
-  std::size_t size() const { return static_cast<std::size_t>(bytes_.size()); }
-  // Writes on until at least `bytes` bytes are written, or all of them, and
-  // gives how many are. Throws as the markup's writing does, after which it
-  // writes no more.
-  std::size_t WriteUpTo(std::size_t bytes);
-  // The whole encoding, written now as far as it is not yet.
-  const QByteArray& Whole();
-  // The buffer; its first WriteUpTo() bytes are written.
-  const char* data() const { return bytes_.constData(); }
+  // The bytes in a byte encoding, written now as far as they were not yet;
+  // nothing when there is no memory (or no converter) to write them. What
+  // could not be written is tried again when next asked for.
+  std::optional<QByteArray> Bytes(Encoding encoding) const;
+  // The same, to be written as far as a reader needs it (see
+  // SharedEncoding); nothing when there is no memory or converter for it.
+  std::shared_ptr<SharedEncoding> Shared(Encoding encoding) const;
+  // The UTF-16 encoding as a string, for readers that want a QString.
+  std::optional<QString> Text() const;
+
+  // The size in bytes of the largest byte encoding a reader can ask for:
+  // UTF-8, Latin-1 (X11's STRING) or Shift_JIS.
+  std::size_t LargestBytes() const;
 
  private:
   std::shared_ptr<const MarkupSource> markup_;
-  QByteArray bytes_;
-  // Until the encoding is whole.
-  std::unique_ptr<MarkupSource::Writing> writing_;
-  std::size_t written_ = 0;
-  bool failed_ = false;
+  mutable std::optional<QString> text_;
+  // Indexed by Encoding; the UTF-16 entry stays empty (it is kept as text).
+  mutable std::array<std::shared_ptr<SharedEncoding>, kEncodingCount> shared_;
 };
+
+// The clipboard's text formats and the encoding of the markup each carries,
+// in the order they are offered: plain text and its UTF-8 under its charset
+// name (what Firefox and GTK readers ask for first), and code page 932 for
+// programs that read the legacy Japanese encoding. Another format (such as
+// text/html) is one more line of this table.
+struct TextFormat {
+  QString mime_type;
+  Encoding encoding;
+};
+const std::vector<TextFormat>& TextFormats();
+// The encoding a format carries, if it is one of these.
+std::optional<Encoding> EncodingOf(const QString& mime_type);
 
 }  // namespace velunari

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "encoded_markup.h"
 #include "markup_mime_data.h"
 #include "platform_clipboard.h"
 
@@ -29,7 +30,7 @@ bool QtClipboard::ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) return false;
 
-  auto* data = new MarkupMimeData(std::move(markup));
+  auto* data = new MarkupMimeData(std::make_shared<const EncodedMarkup>(std::move(markup)));
   // One set replaces every format the clipboard held.
   clipboard->setMimeData(data);
   offered_ = data;
@@ -51,7 +52,7 @@ bool QtClipboard::Owns() const {
 }
 
 std::size_t QtClipboard::LargestEncodingBytes() const {
-  return offered_.isNull() ? 0 : offered_->LargestEncodingBytes();
+  return offered_.isNull() ? 0 : offered_->markup().LargestBytes();
 }
 
 bool QtClipboard::TransfersInProgress() const {

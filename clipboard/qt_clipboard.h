@@ -10,6 +10,7 @@
 namespace velunari {
 
 class ClipboardManagerHandOver;
+class EncodedMarkup;
 class MarkupMimeData;
 class PlatformClipboard;
 

@@ -10,6 +10,10 @@ namespace velunari {
 // used, so such a reference reads as the plain colour of its index.
 using ColorValue = std::int32_t;
 
+// The reference to the system colour for the face of buttons (index 15)
+// that a swatch holds until a colour is picked for it.
+inline constexpr auto kButtonFaceColor = static_cast<ColorValue>(0x8000000F);
+
 struct ChannelSet {
   int red = 0;
   int green = 0;

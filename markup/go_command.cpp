@@ -71,10 +71,10 @@ GoMode GoModeOf(const GoInputs& inputs) {
   return inputs.picture_ticked ? GoMode::Picture : GoMode::Link;
 }
 
-std::shared_ptr<const MarkupSource> MarkupOf(const GoInputs& inputs) {
+std::shared_ptr<const MarkupSource> GoMarkup(GoInputs inputs) {
   switch (GoModeOf(inputs)) {
     case GoMode::Gradient:
-      return std::make_shared<GradientMarkupSource>(inputs.text, inputs.start_color,
+      return std::make_shared<GradientMarkupSource>(std::move(inputs.text), inputs.start_color,
                                                     inputs.end_color, inputs.heart_ticked);
     case GoMode::Picture:
       return std::make_shared<PlainMarkup>(PictureMarkup(inputs.text));
@@ -93,7 +93,7 @@ GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard,
   outcome.mode = GoModeOf(inputs);
   try {
     // The clipboard keeps the markup as what it is made of.
-    const std::shared_ptr<const MarkupSource> markup = made ? std::move(made) : MarkupOf(inputs);
+    const std::shared_ptr<const MarkupSource> markup = made ? std::move(made) : GoMarkup(inputs);
     if (markup == nullptr) {
       outcome.status = GoStatus::NoLinkSeparator;
       return outcome;

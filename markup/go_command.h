@@ -58,12 +58,13 @@ struct GoOutcome {
 GoOutcome RunGoCommand(const GoInputs& inputs, Clipboard& clipboard,
                        std::shared_ptr<const MarkupSource> made = nullptr);
 
-// The markup of the inputs' mode, as GO copies it; nothing for a link text
-// without "/m".
-std::shared_ptr<const MarkupSource> MarkupOf(const GoInputs& inputs);
-
 // The mode GO takes for these inputs.
 GoMode GoModeOf(const GoInputs& inputs);
+
+// The markup GO puts on the clipboard for these inputs, kept as what it is
+// made of; nothing for a link text without "/m". Throws std::bad_alloc when
+// there is no memory for it.
+std::shared_ptr<const MarkupSource> GoMarkup(GoInputs inputs);
 
 // True when the text begins with exactly "http:".
 bool IsAddressText(std::u16string_view text);

@@ -46,7 +46,7 @@ GoPreview PreviewGoCommand(const GoInputs& inputs, HeadLimits head,
     }
     case GoMode::Picture:
       preview.address = PictureAddress(inputs.text);
-      preview.markup = MarkupOf(inputs);
+      preview.markup = GoMarkup(inputs);
       break;
     case GoMode::Link: {
       const std::optional<LinkParts> link = SplitLink(inputs.text);
@@ -56,7 +56,7 @@ GoPreview PreviewGoCommand(const GoInputs& inputs, HeadLimits head,
       }
       preview.address = link->address;
       preview.label = link->label;
-      preview.markup = MarkupOf(inputs);
+      preview.markup = GoMarkup(inputs);
       break;
     }
   }

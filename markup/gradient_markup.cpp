@@ -135,9 +135,9 @@ GradientMarkupSource::GradientMarkupSource(std::u16string text, ColorValue start
       ends_(CharacterEnds(text_)),
       heart_wanted_(heart_wanted) {}
 
-std::size_t GradientMarkupSource::TagsSize() const {
+std::size_t GradientMarkupSource::TagsSize(std::size_t count, bool heart) const {
   const std::size_t n = ends_.size();
-  return n * kTagUnits + (heart_wanted_ ? HeartTagSize(n == 0 ? 0 : kColorDigits, 0) : 0);
+  return count * kTagUnits + (heart ? HeartTagSize(n == 0 ? 0 : kColorDigits, 0) : 0);
 }
 
 // The heart takes the last character's colour: the end colour, or the start
@@ -151,9 +151,20 @@ std::string GradientMarkupSource::HeartColor() const {
 }
 
 std::u16string_view GradientMarkupSource::Character(std::size_t position) const {
-  const auto begin = position == 1 ? std::size_t{0} : static_cast<std::size_t>(ends_[position - 2]);
-  return std::u16string_view(text_).substr(begin,
-                                           static_cast<std::size_t>(ends_[position - 1]) - begin);
+  return PieceText(position, 1);
+}
+
+std::u16string_view GradientMarkupSource::PieceText(std::size_t first, std::size_t count) const {
+  if (count == 0) return {};
+  const auto begin = first == 1 ? std::size_t{0} : static_cast<std::size_t>(ends_[first - 2]);
+  const auto end = static_cast<std::size_t>(ends_[first + count - 2]);
+  return std::u16string_view(text_).substr(begin, end - begin);
+}
+
+// The heart follows the last character, or stands alone after no text.
+bool GradientMarkupSource::PieceHasHeart(std::size_t first, std::size_t count) const {
+  const std::size_t n = ends_.size();
+  return heart_wanted_ && first + count == n + 1 && (count > 0 || n == 0);
 }
 
 template <typename Writer>
@@ -161,17 +172,22 @@ class GradientMarkupSource::EncodingWriting final : public Writing {
  public:
   using Unit = typename Writer::Unit;
 
-  EncodingWriting(const GradientMarkupSource& source, char* out)
+  // The piece of `count` characters from `first`.
+  EncodingWriting(const GradientMarkupSource& source, char* out, std::size_t first,
+                  std::size_t count)
       : source_(source),
         ramp_(source.first_, source.last_, source.ends_.size()),
         start_(reinterpret_cast<Unit*>(out)),
-        out_(start_) {}
+        out_(start_),
+        next_(first),
+        end_(first + count),
+        begin_(first == 1 ? 0 : static_cast<std::size_t>(source.ends_[first - 2])),
+        heart_(source.PieceHasHeart(first, count)) {}
 
   std::size_t WriteUpTo(std::size_t bytes) override {
     const auto& tags = kTags<Unit>;
     const char16_t* text = source_.text_.data();
     const std::vector<std::int32_t>& ends = source_.ends_;
-    const std::size_t n = ends.size();
     // At least `bytes`, in whole units.
     const std::size_t wanted = bytes / sizeof(Unit) + (bytes % sizeof(Unit) != 0 ? 1 : 0);
     // Kept in locals for the loop: stores through a char* could otherwise be
@@ -180,7 +196,7 @@ class GradientMarkupSource::EncodingWriting final : public Writing {
     std::size_t next = next_;
     std::size_t begin = begin_;
     // Whole characters with their tags, then the heart.
-    while (next <= n && static_cast<std::size_t>(out - start_) < wanted) {
+    while (next < end_ && static_cast<std::size_t>(out - start_) < wanted) {
       const auto end = static_cast<std::size_t>(ends[next - 1]);
       out = tags.Open(out, ramp_.At(next));
       out = writer_.Write(std::u16string_view(text + begin, end - begin), out);
@@ -188,10 +204,9 @@ class GradientMarkupSource::EncodingWriting final : public Writing {
       begin = end;
       ++next;
     }
-    if (next > n && static_cast<std::size_t>(out - start_) < wanted && source_.heart_wanted_ &&
-        !heart_written_) {
+    if (next == end_ && heart_ && static_cast<std::size_t>(out - start_) < wanted) {
       out = PutHeartTag(out, source_.HeartColor(), Writer::kHeart);
-      heart_written_ = true;
+      heart_ = false;
     }
     out_ = out;
     next_ = next;
@@ -205,26 +220,40 @@ class GradientMarkupSource::EncodingWriting final : public Writing {
   Ramp ramp_;
   Unit* start_;
   Unit* out_;
-  std::size_t next_ = 1;   // the next character to write, counted from 1
-  std::size_t begin_ = 0;  // where it begins in the text
-  bool heart_written_ = false;
+  std::size_t next_;   // the next character to write, counted from 1
+  std::size_t end_;    // the one after the piece
+  std::size_t begin_;  // where the next character begins in the text
+  bool heart_;         // still to write
 };
 
 std::size_t GradientMarkupSource::Size(Encoding encoding) const {
   std::optional<std::size_t>& size = sizes_[static_cast<std::size_t>(encoding)];
-  if (!size) {
-    size = encoding_writers::WithWriter(encoding, [&](const auto& writer) {
-      using Writer = std::decay_t<decltype(writer)>;
-      const std::size_t units =
-          TagsSize() + writer.Units(text_) + (heart_wanted_ ? Writer::kHeart.size() : 0);
-      return units * sizeof(typename Writer::Unit);
-    });
-  }
+  if (!size) size = PieceSize(encoding, 1, ends_.size());
   return *size;
 }
 
+std::size_t GradientMarkupSource::PieceSize(Encoding encoding, std::size_t first,
+                                            std::size_t count) const {
+  return encoding_writers::WithWriter(encoding, [&](const auto& writer) {
+    using Writer = std::decay_t<decltype(writer)>;
+    const bool heart = PieceHasHeart(first, count);
+    const std::size_t units = TagsSize(count, heart) + writer.Units(PieceText(first, count)) +
+                              (heart ? Writer::kHeart.size() : 0);
+    return units * sizeof(typename Writer::Unit);
+  });
+}
+
 void GradientMarkupSource::Write(Encoding encoding, char* out) const {
-  StartWriting(encoding, out)->WriteUpTo(std::numeric_limits<std::size_t>::max());
+  WritePiece(encoding, 1, ends_.size(), out);
+}
+
+void GradientMarkupSource::WritePiece(Encoding encoding, std::size_t first, std::size_t count,
+                                      char* out) const {
+  encoding_writers::WithWriter(encoding, [&](const auto& writer) {
+    using Writer = std::decay_t<decltype(writer)>;
+    EncodingWriting<Writer>(*this, out, first, count)
+        .WriteUpTo(std::numeric_limits<std::size_t>::max());
+  });
 }
 
 std::unique_ptr<MarkupSource::Writing> GradientMarkupSource::StartWriting(Encoding encoding,
@@ -232,7 +261,7 @@ std::unique_ptr<MarkupSource::Writing> GradientMarkupSource::StartWriting(Encodi
   return encoding_writers::WithWriter(
       encoding, [&](const auto& writer) -> std::unique_ptr<Writing> {
         using Writer = std::decay_t<decltype(writer)>;
-        return std::make_unique<EncodingWriting<Writer>>(*this, out);
+        return std::make_unique<EncodingWriting<Writer>>(*this, out, 1, ends_.size());
       });
 }
 

@@ -33,6 +33,15 @@ class GradientMarkupSource final : public MarkupSource {
   // Writes a character at a time, with its tags.
   std::unique_ptr<Writing> StartWriting(Encoding encoding, char* out) const override;
 
+  // The markup in pieces, for writing a long one a piece at a time or on
+  // several threads: the tags of `count` characters from the one at
+  // `first` (counted from 1), as they stand in the whole markup, and the
+  // heart when the piece ends with the last character (or is the piece of
+  // no characters from the first, for an empty text). Pieces that follow
+  // one another make up the whole markup.
+  std::size_t PieceSize(Encoding encoding, std::size_t first, std::size_t count) const;
+  void WritePiece(Encoding encoding, std::size_t first, std::size_t count, char* out) const;
+
   // How many characters the text has.
   std::size_t characters() const { return ends_.size(); }
   // The text of the character at `position`, counted from 1.
@@ -48,11 +57,15 @@ class GradientMarkupSource final : public MarkupSource {
   std::u16string heart() const;
 
  private:
-  // The markup through one encoding's writer, a part at a time.
+  // A piece through one encoding's writer, a part at a time.
   template <typename Writer>
   class EncodingWriting;
-  // The size of everything but the text itself: the tags, the heart's tag.
-  std::size_t TagsSize() const;
+  // The piece's text, and whether it takes the heart.
+  std::u16string_view PieceText(std::size_t first, std::size_t count) const;
+  bool PieceHasHeart(std::size_t first, std::size_t count) const;
+  // The size of everything in a piece but the text itself: the tags, the
+  // heart's tag.
+  std::size_t TagsSize(std::size_t count, bool heart) const;
   // The heart's six colour digits, or none when the text has no characters.
   std::string HeartColor() const;
 

@@ -4,11 +4,15 @@
 #include <unicode/utf8.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
-// UTF-16 to UTF-8 as the clipboard writes it, with ICU's code point macros.
-// They are inline because the gradient converts its text one character at a
-// time, between its tags.
+// UTF-16 to UTF-8 as the clipboard writes it, and UTF-8 to UTF-16 for text
+// that comes as bytes, with ICU's code point macros. They are inline because
+// the gradient converts its text one character at a time, between its tags,
+// and text read from a pipe is decoded line by line.
 namespace velunari::utf8 {
 
 // How many bytes text takes; a lone surrogate takes one ("?").
@@ -47,6 +51,30 @@ inline char* Write(std::u16string_view text, char* out) {
     }
   }
   return out + written;
+}
+
+// Decodes well-formed UTF-8 into text. Returns the offset of the first byte
+// of the first ill-formed sequence (a stray continuation byte, a cut
+// sequence, an overlong form, an encoded surrogate, a code point above
+// U+10FFFF), with text then unspecified; nothing when all of it is UTF-8.
+inline std::optional<std::size_t> Decode(std::string_view bytes, std::u16string& text) {
+  text.resize(bytes.size());  // never more units than bytes
+  const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t length = bytes.size();
+  std::size_t written = 0;
+  for (std::size_t at = 0; at < length;) {
+    if (in[at] < 0x80) {
+      text[written++] = in[at++];
+      continue;
+    }
+    const std::size_t start = at;
+    UChar32 c;
+    U8_NEXT(in, at, length, c);
+    if (c < 0) return start;
+    U16_APPEND_UNSAFE(text.data(), written, c);
+  }
+  text.resize(written);
+  return std::nullopt;
 }
 
 }  // namespace velunari::utf8

@@ -6,6 +6,9 @@
 # two builds of one commit give the same bytes.
 # Usage: packaging/build-deb.sh BUILD-DIR OUT-DIR [CMAKE-OPTION]...
 set -euo pipefail
+# CPack packs the modes it finds: the folders it makes and the members of the
+# archive itself follow the umask. Debian's are 0755 and 0644, whoever builds.
+umask 0022
 build=$1
 out=$2
 shift 2
@@ -23,11 +26,16 @@ stamp=$build/source-date-epoch
 [ "$(cat "$stamp" 2>/dev/null)" = "$SOURCE_DATE_EPOCH" ] || rm -rf "$build"
 # Every hardening feature; no debugging information, as the program is
 # stripped anyway. The flags map this folder to "." (-ffile-prefix-map).
+# bookworm's dpkg-buildflags leaves out two that GCC 12 has: stack clash
+# protection and control-flow protection (Intel CET).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
+export DEB_CXXFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELUNARI_BENCHMARKS=OFF \
+# Configured afresh: a build folder keeps every -D it was once given, and the
+# package would go on naming a web address a later build did not give.
+cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELUNARI_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package as users get it (packaging/build-deb.sh): its
-# contents, run-time dependencies, the stripped and hardened program, the
-# changelog's version, and Debian's own judge, lintian, which must report
-# no error, warning or info tag (pedantic ones are shown).
+# contents, run-time dependencies, the stripped and hardened program without
+# a library search path, the changelog's version, and Debian's own judges,
+# hardening-check and lintian, which must report no error, warning or info
+# tag (pedantic ones are shown).
 # Usage: packaging/check-deb.sh OUT-DIR (where build-deb.sh put it)
 set -euo pipefail
 deb=$(ls "$1"/velunari_*.deb)
@@ -15,7 +16,11 @@ for path in ./usr/bin/velunari \
             ./usr/share/applications/org.velunari.Velunari.desktop \
             ./usr/share/metainfo/org.velunari.Velunari.metainfo.xml \
             ./usr/share/icons/hicolor/32x32/apps/velunari.png \
+            ./usr/share/icons/hicolor/256x256/apps/velunari.png \
+            ./usr/share/icons/hicolor/scalable/apps/velunari.svg \
             ./usr/share/man/man1/velunari.1.gz \
+            ./usr/share/man/ja/man1/velunari.1.gz \
+            ./usr/share/bash-completion/completions/velunari \
             ./usr/share/doc/velunari/copyright \
             ./usr/share/doc/velunari/changelog.gz; do
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
@@ -39,13 +44,21 @@ logged=$(zcat "$unpacked/usr/share/doc/velunari/changelog.gz" | dpkg-parsechange
 program=$unpacked/usr/bin/velunari
 sections=$(readelf -SW "$program")
 grep -qE ' \.(symtab|debug_info|comment) ' <<<"$sections" && { echo "the program is not stripped"; exit 1; }
+# Libraries are looked for where the system keeps them, nowhere first.
 dynamic=$(readelf -dW "$program")
-grep -q 'FLAGS_1.*NOW' <<<"$dynamic" || { echo "the program is not linked with -z now"; exit 1; }
-segments=$(readelf -lW "$program")
-grep -q GNU_RELRO <<<"$segments" || { echo "the program has no RELRO segment"; exit 1; }
-symbols=$(readelf --dyn-syms -W "$program")
-grep -q __stack_chk_fail <<<"$symbols" || { echo "the program has no stack protector"; exit 1; }
-grep -q '__[a-z]*_chk@' <<<"$symbols" || { echo "the program uses no fortified function"; exit 1; }
+if grep -E 'RPATH|RUNPATH' <<<"$dynamic"; then
+  echo "the program carries a library search path"
+  exit 1
+fi
+# PIE, stack protector, fortified functions, RELRO, -z now and stack clash
+# protection, as Debian's hardening-check sees them. Its control-flow check
+# reads the IBT and SHSTK note of the linked program, which the linker
+# writes only when every object has it, and bookworm's C start files
+# (crt1.o, crti.o) have none: no bookworm program carries it. The program's
+# own code has the landing pads -fcf-protection puts in, checked below.
+hardening-check --nocfprotection "$program"
+landing_pads=$(objdump -d --no-show-raw-insn "$program" | grep -c endbr64 || true)
+[ "$landing_pads" -gt 0 ] || { echo "the program was not built with -fcf-protection (no endbr64)"; exit 1; }
 
 # lintian's own status fails on errors only; its tags are judged below, and
 # shown whatever they are.
@@ -55,4 +68,5 @@ if grep -E '^[EWI]: ' <<<"$report"; then
   echo "lintian: errors, warnings or info tags above"
   exit 1
 fi
-echo "$(basename "$deb"): $(stat -c %s "$program") bytes of program; Depends: $depends; Recommends: $recommends"
+echo "$(basename "$deb"): $(stat -c %s "$program") bytes of program ($landing_pads endbr64);" \
+  "Depends: $depends; Recommends: $recommends"

@@ -26,17 +26,27 @@ tests=(
   # Japanese typed through fcitx5 and through IBus, each with Mozc, in a
   # D-Bus session of the tests' own.
   dbus-daemon fcitx5 fcitx5-frontend-qt6 fcitx5-mozc ibus ibus-mozc mozc-server
-  # Wayland: a headless sway, keys typed with wtype, the clipboard read with
-  # wl-paste. Assistive technology: the AT-SPI bus and its Python client.
-  sway wtype wl-clipboard at-spi2-core python3-pyatspi
-  # The same in a headless GNOME (mutter) and KDE (kwin_wayland), keys sent
-  # by the tests' own client of each one's input interface (Wayland's
-  # scanner and KDE's protocol files; xkbcommon turns key names into keys).
-  mutter kwin-wayland libwayland-dev plasma-wayland-protocols libxkbcommon-dev
-  # Checks of the installed desktop entry, AppStream data and manual page;
+  # Wayland: a headless sway, text typed with wtype, the clipboard read with
+  # wl-paste, screenshots with grim. Assistive technology: the AT-SPI bus and
+  # its Python client.
+  sway wtype wl-clipboard grim at-spi2-core python3-pyatspi
+  # The same in a headless GNOME (mutter, and gnome-shell with XWayland and
+  # GNOME's X settings daemon) and KDE (kwin_wayland with its Breeze frame),
+  # keys and the pointer sent by the tests' own client of each one's input
+  # interface (Wayland's scanner and KDE's protocol files; xkbcommon turns
+  # key names into keys).
+  mutter gnome-shell xwayland kwin-wayland kwin-style-breeze libwayland-dev
+  plasma-wayland-protocols libxkbcommon-dev
+  # Checks of the installed desktop entry, AppStream data, icons (looked up
+  # and drawn by GTK's icon theme, the SVG through librsvg) and manual pages
+  # (the Japanese one shown under a Japanese locale, built from locales);
   # the .deb (CPack finds its library dependencies with file and
-  # dpkg-shlibdeps) and Debian's judge of it, lintian.
-  desktop-file-utils appstream man-db file dpkg-dev lintian
+  # dpkg-shlibdeps) and Debian's judges of it, lintian and hardening-check
+  # (devscripts).
+  desktop-file-utils appstream libxml2-utils python3-gi gir1.2-gtk-3.0 librsvg2-common
+  man-db locales file dpkg-dev lintian devscripts
+  # The program alone built in a minimal Debian 12 root.
+  debootstrap
 )
 
 if [ "${1:-}" = --program ]; then

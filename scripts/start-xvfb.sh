@@ -12,9 +12,16 @@ for number in $(seq 90 199); do
   server=$!
   for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X${number}" ] && { echo ":${number} ${server}"; exit 0; }
-    kill -0 "$server" 2>/dev/null || break
+    # Gone at once: the number is taken after all; try the next one.
+    kill -0 "$server" 2>/dev/null || continue 2
     sleep 0.05
   done
+  # Running but without a socket after 5 s: it is not coming; a server left
+  # running here would outlive every caller.
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  echo "Xvfb :${number} started but showed no socket within 5 s; ended it" >&2
+  exit 1
 done
 echo "could not start Xvfb" >&2
 exit 1

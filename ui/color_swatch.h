@@ -14,7 +14,7 @@ class ColorSwatch : public QFrame {
  public:
   // Until a colour is picked a swatch holds this reference to the button-face
   // system colour, drawn in the palette's button colour.
-  static constexpr auto kButtonFace = static_cast<ColorValue>(0x8000000F);
+  static constexpr ColorValue kButtonFace = kButtonFaceColor;
 
   explicit ColorSwatch(QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleHints>
 #include <QToolTip>
 #include <limits>
@@ -30,11 +31,14 @@ namespace {
 // a second late. Past this length the cursor stays still.
 constexpr qsizetype kStillCursorLength = 20000;
 
+// Places are given left to right; laid out right to left (Qt's -reverse),
+// the window is their mirror image, as a layout would make it.
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name, const QString& accessible_name, QRect geometry) {
   widget->setObjectName(QString::fromLatin1(name));
   widget->setAccessibleName(accessible_name);
-  widget->setGeometry(geometry);
+  widget->setGeometry(QStyle::visualRect(widget->layoutDirection(),
+                                         QRect(QPoint(), layout::kClientArea), geometry));
   return widget;
 }
 

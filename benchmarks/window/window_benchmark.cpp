@@ -9,9 +9,11 @@
 //  - time per typed key in a 100,000-character text against a bare QLineEdit;
 //  - the time ＧＯ's preview tooltip takes on texts long in every way;
 //  - after the window closes, what the process that keeps serving the markup
-//    costs: processor time and resident memory while it waits and reads go on.
+//    costs: processor time and resident memory while it waits and reads go on;
+//  - on Wayland (a headless sway), what fifty readers pasting at once add to
+//    the resident memory.
 // Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark,
-// or one part of it: window_benchmark go-afresh)
+// or some parts of it: window_benchmark go-afresh)
 #include <signal.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -27,6 +29,9 @@
 #include <vector>
 
 #include "x_session.h"
+#ifdef VELUNARI_WAYLAND_BENCHMARK
+#include "wayland_session.h"
+#endif
 
 namespace {
 
@@ -445,18 +450,78 @@ void ReportPreview() {
   }
 }
 
+#ifdef VELUNARI_WAYLAND_BENCHMARK
+// Fifty Wayland readers of plain text at once. Qt's Wayland clipboard
+// converts the markup to UTF-8 for each of them and writes each copy whole
+// before it takes the next reader.
+void ReportWaylandReaders() {
+  using velunari::e2e::Compositor;
+  using velunari::e2e::WaylandSession;
+  constexpr int kCharacters = 300000;
+  constexpr int kReaders = 50;
+  WaylandSession wayland(Compositor::kSway);
+  if (!wayland.ok() || !wayland.StartProgram()) qFatal("%s", qPrintable(wayland.error()));
+  QString text;
+  for (int i = 0; i < kCharacters; ++i) text += QStringLiteral("こんにちは世界")[i % 7];
+  const qint64 markup_bytes = 30LL * kCharacters;
+  if (!wayland.PasteIntoTextBox(text)) qFatal("the paste was not taken");
+  const QDeadlineTimer pasted(30000);
+  // Tab through the heart box and both swatches to ＧＯ, and press it, until
+  // the clipboard holds the whole markup (the paste may still be arriving).
+  while (wayland.Paste(QStringLiteral("text/plain")).size() != markup_bytes) {
+    if (pasted.hasExpired()) qFatal("GO did not copy the pasted text");
+    wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                  QStringLiteral("Tab"), QStringLiteral("space")});
+    wayland.Keys({QStringLiteral("shift+Tab")});
+  }
+  const qint64 pid = wayland.program()->processId();
+  const double before = StatusMiB(pid, "VmRSS");
+  std::vector<std::unique_ptr<QProcess>> readers;
+  for (int i = 0; i < kReaders; ++i) {
+    readers.push_back(wayland.Launch(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("wl-paste -n -t text/plain | wc -c")}));
+  }
+  double peak = before;
+  QElapsedTimer timer;
+  timer.start();
+  int whole = 0;
+  for (const auto& reader : readers) {
+    while (!reader->waitForFinished(10)) peak = std::max(peak, StatusMiB(pid, "VmRSS"));
+    whole += reader->readAllStandardOutput().trimmed().toLongLong() == markup_bytes ? 1 : 0;
+  }
+  const double all_ms = Ms(timer);
+  std::printf(
+      "Wayland (sway), %d readers of text/plain at once, %.1f MiB of markup each: %d read it "
+      "whole in %.0f ms; resident memory %.1f MiB before, at most %.1f MiB meanwhile, %.1f MiB "
+      "after\n",
+      kReaders, markup_bytes / 1048576.0, whole, all_ms, before, peak, StatusMiB(pid, "VmRSS"));
+}
+#endif
+
 }  // namespace
 
-// With names given (start-up, go, go-afresh, typing, preview), runs only those.
+// With names given (start-up, go, go-afresh, typing, preview, wayland), runs
+// only those.
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList wanted = app.arguments().mid(1);
   const std::vector<std::pair<QString, void (*)()>> reports{
-      {QStringLiteral("start-up"), ReportStartUp},
-      {QStringLiteral("go"), ReportGoOnLongText},
-      {QStringLiteral("go-afresh"), ReportGoAfresh},
-      {QStringLiteral("typing"), ReportTyping},
-      {QStringLiteral("preview"), ReportPreview}};
+      {QStringLiteral("start-up"), ReportStartUp},       {QStringLiteral("go"), ReportGoOnLongText},
+      {QStringLiteral("go-afresh"), ReportGoAfresh},     {QStringLiteral("typing"), ReportTyping},
+      {QStringLiteral("preview"), ReportPreview},
+#ifdef VELUNARI_WAYLAND_BENCHMARK
+      {QStringLiteral("wayland"), ReportWaylandReaders},
+#endif
+  };
+  QStringList names;
+  for (const auto& [name, report] : reports) names << name;
+  for (const QString& name : wanted) {
+    if (names.contains(name)) continue;
+    std::fprintf(stderr, "window_benchmark: no part named '%s'\nUsage: window_benchmark [%s]...\n",
+                 qPrintable(name), qPrintable(names.join(u'|')));
+    return 2;
+  }
   for (const auto& [name, report] : reports) {
     if (wanted.isEmpty() || wanted.contains(name)) report();
   }

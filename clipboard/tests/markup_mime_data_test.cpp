@@ -44,6 +44,10 @@ class FailingMarkup : public MarkupSource {
   bool recovered_ = false;
 };
 
+std::shared_ptr<const EncodedMarkup> Encoded(std::shared_ptr<const MarkupSource> markup) {
+  return std::make_shared<const EncodedMarkup>(std::move(markup));
+}
+
 // What a reader is given in each format: the text as a string, then the
 // bytes of each format offered.
 QStringList Read(const QMimeData& data) {
@@ -91,10 +95,10 @@ class MarkupMimeDataTest : public QObject {
     QFETCH(Encoding, failing);
     QFETCH(Failure, failure);
     QFETCH(QStringList, while_failing);
-    const QStringList whole = Read(MarkupMimeData(std::make_shared<PlainMarkup>(kMarkup)));
+    const QStringList whole = Read(MarkupMimeData(Encoded(std::make_shared<PlainMarkup>(kMarkup))));
 
     const auto markup = std::make_shared<FailingMarkup>(failing, failure);
-    const MarkupMimeData data(markup);
+    const MarkupMimeData data(Encoded(markup));
     QCOMPARE(data.formats(),
              (QStringList{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
                           QStringLiteral("text/plain;charset=Shift_JIS")}));
@@ -107,9 +111,9 @@ class MarkupMimeDataTest : public QObject {
   // The largest encoding, which says whether a clipboard manager can be
   // handed the markup, is measured whatever the converter.
   void LargestEncodingWithoutAConverter() {
-    const MarkupMimeData data(
+    const EncodedMarkup encoded(
         std::make_shared<FailingMarkup>(Encoding::ShiftJis, Failure::NoConverter));
-    QCOMPARE(data.LargestEncodingBytes(), std::size_t{30});  // the UTF-8, 字 in three bytes
+    QCOMPARE(encoded.LargestBytes(), std::size_t{30});  // the UTF-8, 字 in three bytes
   }
 };
 

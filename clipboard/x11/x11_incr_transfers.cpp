@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "encoded_markup.h"
+#include "shared_encoding.h"
 #include "x11_connection.h"
 
 namespace velunari {
@@ -34,7 +34,7 @@ X11IncrTransfers::~X11IncrTransfers() {
 }
 
 unsigned X11IncrTransfers::Start(unsigned requestor, unsigned property, unsigned type,
-                                 std::shared_ptr<EncodedMarkup> markup) {
+                                 std::shared_ptr<SharedEncoding> markup) {
   Cancel(requestor, property);
   // The reader's deletion of each piece is what asks for the next; its
   // window's end is what ends the transfer early.

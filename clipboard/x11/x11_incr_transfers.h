@@ -12,7 +12,7 @@
 
 namespace velunari {
 
-class EncodedMarkup;
+class SharedEncoding;
 
 // The selection data too large for one X request, sent in pieces (ICCCM's
 // INCR): the reader deletes each piece from its property, and the next one
@@ -38,7 +38,7 @@ class X11IncrTransfers : public QObject {
   // Gives the sequence number of the announcement, a checked request: if it
   // fails, the caller cancels. Replaces a transfer to the same property.
   unsigned Start(unsigned requestor, unsigned property, unsigned type,
-                 std::shared_ptr<EncodedMarkup> markup);
+                 std::shared_ptr<SharedEncoding> markup);
   void Cancel(unsigned requestor, unsigned property);
 
   // Takes the events of the transfers' properties and windows; true when
@@ -54,7 +54,7 @@ class X11IncrTransfers : public QObject {
  private:
   struct Transfer {
     unsigned type = 0;
-    std::shared_ptr<EncodedMarkup> markup;
+    std::shared_ptr<SharedEncoding> markup;
     std::size_t sent = 0;
     QElapsedTimer since_progress;
   };

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <set>
 
-#include "encoded_markup.h"
 #include "markup_mime_data.h"
+#include "shared_encoding.h"
 #include "x11_connection.h"
 
 namespace velunari {
@@ -178,7 +178,7 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
   for (std::size_t i = 0; i < answers.size(); ++i) {
     const xcb_atom_t target = pairs[2 * i];
     const xcb_atom_t property = pairs[2 * i + 1];
-    const bool data = EncodingOf(target, markup).has_value();
+    const bool data = TargetEncoding(target).has_value();
     if (property == XCB_NONE || property == request.property ||
         (data && !written.insert(target).second)) {
       continue;
@@ -216,17 +216,17 @@ std::optional<X11SelectionServer::Answer> X11SelectionServer::Write(const Markup
         x11::PutProperty(connection_, requestor, property, XCB_ATOM_INTEGER, 32, 1, &since)
             .sequence};
   }
-  const std::optional<Encoding> encoding = EncodingOf(target, markup);
+  const std::optional<Encoding> encoding = TargetEncoding(target);
   if (!encoding) return std::nullopt;  // MULTIPLE inside MULTIPLE, SAVE_TARGETS
-  std::shared_ptr<EncodedMarkup> encoded = markup.Encoded(*encoding);
-  if (encoded == nullptr) return std::nullopt;
+  std::shared_ptr<SharedEncoding> shared = markup.markup().Shared(*encoding);
+  if (shared == nullptr) return std::nullopt;
   // Each target's data has the target's own type, as Qt gives it. Data
   // larger than one request is written as far as the reader has come.
-  if (encoded->size() > x11::LargestPropertyBytes(connection_)) {
-    return Answer{transfers_.Start(requestor, property, target, std::move(encoded)), true,
-                  requestor, property};
+  if (shared->size() > x11::LargestPropertyBytes(connection_)) {
+    return Answer{transfers_.Start(requestor, property, target, std::move(shared)), true, requestor,
+                  property};
   }
-  std::optional<QByteArray> bytes = markup.Bytes(*encoding);
+  std::optional<QByteArray> bytes = markup.markup().Bytes(*encoding);
   if (!bytes) return std::nullopt;
   return Answer{x11::PutProperty(connection_, requestor, property, target, 8,
                                  static_cast<std::size_t>(bytes->size()), bytes->constData())
@@ -257,12 +257,11 @@ std::vector<unsigned> X11SelectionServer::Targets(const QStringList& formats) {
   return targets;
 }
 
-std::optional<Encoding> X11SelectionServer::EncodingOf(unsigned target,
-                                                       const MarkupMimeData& markup) {
+std::optional<Encoding> X11SelectionServer::TargetEncoding(unsigned target) {
   const QString name = names_.value(target);
   if (name == kUtf8String) return Encoding::Utf8;
   if (name == kString || name == kText) return Encoding::Latin1;
-  return markup.EncodingOf(name);
+  return EncodingOf(name);
 }
 
 unsigned X11SelectionServer::Atom(const QString& name) {

@@ -84,7 +84,7 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
   // The targets offered for these formats, in the order Qt lists them.
   std::vector<unsigned> Targets(const QStringList& formats);
   // The encoding a data target carries, or nothing.
-  std::optional<Encoding> EncodingOf(unsigned target, const MarkupMimeData& markup);
+  std::optional<Encoding> TargetEncoding(unsigned target);
   unsigned Atom(const QString& name);
 
   xcb_connection_t* connection_;

@@ -300,3 +300,34 @@ TEST(GradientMarkupSourceTest, HeadBeginsTheWholeMarkup) {
 
 }  // namespace
 }  // namespace velunari
+
+namespace velunari {
+namespace {
+
+// Cut anywhere, the pieces of a markup follow one another to make the whole,
+// the heart in the last, in every encoding: with one character, an emoji
+// with a skin tone, a joined family, a character code page 932 lacks.
+TEST(GradientMarkupSourceTest, PiecesMakeUpTheWholeMarkup) {
+  for (const bool heart : {false, true}) {
+    const GradientMarkupSource gradient(u"aあ👍🏽👨‍👩‍👧ｩ♥b", 0x000000FF,
+                                        0x00FF0000, heart);
+    const std::size_t n = gradient.characters();
+    for (const Encoding encoding :
+         {Encoding::Utf16, Encoding::Utf8, Encoding::ShiftJis, Encoding::Latin1}) {
+      std::string whole(gradient.Size(encoding), '\0');
+      gradient.Write(encoding, whole.data());
+      for (std::size_t cut = 0; cut <= n; ++cut) {
+        const std::size_t first_size = gradient.PieceSize(encoding, 1, cut);
+        const std::size_t second_size = gradient.PieceSize(encoding, cut + 1, n - cut);
+        ASSERT_EQ(first_size + second_size, whole.size()) << "cut after " << cut;
+        std::string pieces(whole.size(), '\0');
+        gradient.WritePiece(encoding, 1, cut, pieces.data());
+        gradient.WritePiece(encoding, cut + 1, n - cut, pieces.data() + first_size);
+        EXPECT_EQ(pieces, whole) << "cut after " << cut << ", heart " << heart;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velunari

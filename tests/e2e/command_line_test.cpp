@@ -8,12 +8,15 @@ namespace velunari::e2e {
 
 // The command line as shells and desktops use it: the help and the version
 // print and end with status 0 with no display at all, a mistake is one line
-// and status 2, and Qt's own options reach Qt.
+// and status 2, both in the user's language, and Qt's own options reach Qt.
 class CommandLineTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // In English, and in Japanese where the locale for messages says so
+  // (LANG, or LC_MESSAGES, LC_ALL and LANGUAGE before it).
   void PrintsAndExitsWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("locale");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("out");
@@ -21,52 +24,115 @@ class CommandLineTest : public QObject {
 
     const QByteArray help =
         "Usage: velunari [OPTION]...\n"
+        "       velunari --print|--copy [OPTION]... [TEXT]...\n"
         "Turns one line of text into HTML markup, a colour gradient, a link or a\n"
         "picture, and puts it on the clipboard. The window is in Japanese.\n"
+        "With --print or --copy there is no window: the text is the arguments,\n"
+        "joined by spaces, or else each line of standard input, and the colours\n"
+        "are a fresh window's (#0F0000) unless given.\n"
         "\n"
-        "  -h, --help     print this help and exit\n"
-        "  -v, --version  print the version and exit\n"
+        "  -h, --help      print this help and exit\n"
+        "  -v, --version   print the version and exit\n"
+        "  --print         write the markup to standard output, with no window\n"
+        "  --copy          put the markup on the clipboard, with no window\n"
+        "  --start COLOUR  the start colour: #RRGGBB or a name such as red\n"
+        "  --end COLOUR    the end colour, likewise\n"
+        "  --heart         close the gradient with a heart\n"
+        "  --picture       an address ending in JPG or GIF gives a picture\n"
+        "  --shift-jis     --print writes Shift_JIS (code page 932), not UTF-8\n"
         "\n"
-        "Qt's own options work as in every Qt program, for example -platform xcb or\n"
-        "-platform wayland, -display DISPLAY and -style NAME; velunari(1) lists them.\n";
+        "Qt's own options work as in every Qt program, each value as the next\n"
+        "argument: for example -platform xcb or -platform wayland, -display DISPLAY\n"
+        "and -style NAME; velunari(1) lists them.\n";
+    const QByteArray japanese_help =
+        "使い方: velunari [オプション]...\n"
+        "        velunari --print|--copy [オプション]... [文字列]...\n"
+        "一行の文字列を、色のグラデーション、リンクまたは画像の HTML マークアップにして\n"
+        "クリップボードに入れます。\n"
+        "--print か --copy ではウィンドウを開きません。文字列は引数（空白でつなぎます）、\n"
+        "引数がなければ標準入力の各行です。色を指定しなければ、開いたばかりの\n"
+        "ウィンドウの色（#0F0000）になります。\n"
+        "\n"
+        "  -h, --help      このヘルプを表示して終了します\n"
+        "  -v, --version   バージョンを表示して終了します\n"
+        "  --print         マークアップを標準出力に書きます（ウィンドウなし）\n"
+        "  --copy          マークアップをクリップボードに入れます（ウィンドウなし）\n"
+        "  --start COLOUR  開始色: #RRGGBB か red などの色の名前\n"
+        "  --end COLOUR    終了色（同上）\n"
+        "  --heart         最後にハートを付けます\n"
+        "  --picture       JPG か GIF で終わるアドレスを画像にします\n"
+        "  --shift-jis     --print が UTF-8 ではなく Shift_JIS で書きます\n"
+        "\n"
+        "Qt のオプションも、ほかの Qt プログラムと同じように使えます。\n"
+        "値はオプションの次の引数に書きます。例: -platform xcb、-platform wayland、\n"
+        "-display DISPLAY、-style NAME。一覧は velunari(1) にあります。\n";
     const QByteArray version = "velunari " VELUNARI_VERSION "\n";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << QByteArray();
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << QByteArray();
-    QTest::newRow("help before a Qt option")
-        << QStringList{"--help", "-platform", "bogus"} << 0 << help << QByteArray();
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray();
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QByteArray();
+    const QByteArray try_help = " Try 'velunari --help'.\n";
+    const QByteArray japanese_try_help = "詳しくは 'velunari --help' を実行してください。\n";
+    const QStringList english{"LANG=C.UTF-8"};
+    const QStringList japanese{"LANG=ja_JP.UTF-8"};
 
-    QTest::newRow("unknown option")
-        << QStringList{"--bogus"} << 2 << QByteArray()
-        << QByteArray("velunari: Unknown option 'bogus'. Try 'velunari --help'.\n");
-    QTest::newRow("short options run together")
-        << QStringList{"-hv"} << 2 << QByteArray()
-        << QByteArray("velunari: Unknown option 'hv'. Try 'velunari --help'.\n");
-    QTest::newRow("an argument, where it takes none")
-        << QStringList{"notes.txt"} << 2 << QByteArray()
-        << QByteArray("velunari: Unexpected argument 'notes.txt'. Try 'velunari --help'.\n");
-    QTest::newRow("Qt option without its value")
-        << QStringList{"-platform"} << 2 << QByteArray()
-        << QByteArray("velunari: Missing value after '-platform'. Try 'velunari --help'.\n");
-    QTest::newRow("Qt option with its value after =")
-        << QStringList{"--platform=wayland"} << 2 << QByteArray()
-        << QByteArray(
-               "velunari: Qt takes the value of '--platform' as the next argument. Try 'velunari "
-               "--help'.\n");
-    QTest::newRow("value given to --version")
-        << QStringList{"--version=2"} << 2 << QByteArray()
-        << QByteArray("velunari: Unexpected value after '--version'. Try 'velunari --help'.\n");
+    // Printed, status 0; or refused: one line on standard error, status 2.
+    const auto prints = [](const char* row, const QStringList& locale, const QStringList& arguments,
+                           const QByteArray& out) {
+      QTest::newRow(row) << locale << arguments << 0 << out << QByteArray();
+    };
+    const auto refuses = [](const char* row, const QStringList& locale,
+                            const QStringList& arguments, const QByteArray& err) {
+      QTest::newRow(row) << locale << arguments << 2 << QByteArray() << "velunari: " + err;
+    };
+
+    prints("--help", english, {"--help"}, help);
+    prints("-h", english, {"-h"}, help);
+    prints("help before a Qt option", english, {"--help", "-platform", "bogus"}, help);
+    prints("--version", english, {"--version"}, version);
+    prints("-v", english, {"-v"}, version);
+    refuses("unknown option", english, {"--bogus"}, "Unknown option 'bogus'." + try_help);
+    refuses("short options run together", english, {"-hv"}, "Unknown option 'hv'." + try_help);
+    refuses("an argument, where it takes none", english, {"notes.txt"},
+            "Unexpected argument 'notes.txt'." + try_help);
+    refuses("an argument after --", english, {"--", "-h"}, "Unexpected argument '-h'." + try_help);
+    refuses("Qt option without its value", english, {"-platform"},
+            "Missing value after '-platform'." + try_help);
+    refuses("Qt option with its value after =", english, {"--platform=wayland"},
+            "Qt takes the value of '--platform' as the next argument." + try_help);
+    refuses("value given to --version", english, {"--version=2"},
+            "Unexpected value after '--version'." + try_help);
+
+    prints("ja: --help", japanese, {"--help"}, japanese_help);
+    prints("ja: --version", japanese, {"-v"}, version);
+    refuses("ja: unknown option", japanese, {"--bogus"},
+            "不明なオプション 'bogus' です。" + japanese_try_help);
+    refuses("ja: an argument, where it takes none", japanese, {"notes.txt"},
+            "余分な引数 'notes.txt' があります。" + japanese_try_help);
+    refuses("ja: Qt option without its value", japanese, {"-display"},
+            "'-display' の後に値がありません。" + japanese_try_help);
+    refuses("ja: Qt option with its value after =", japanese, {"-platform=xcb"},
+            "Qt は '-platform' の値を '=' の後ではなく次の引数として受け取ります。" +
+                japanese_try_help);
+    refuses("ja: value given to --help", japanese, {"--help=all"},
+            "'--help' は値を取りません。" + japanese_try_help);
+
+    prints("LC_ALL over a Japanese LANG", {"LANG=ja_JP.UTF-8", "LC_ALL=C.UTF-8"}, {"--help"}, help);
+    prints("LC_MESSAGES in Japanese", {"LANG=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, {"--help"},
+           japanese_help);
+    prints("LANGUAGE in Japanese", {"LANG=en_US.UTF-8", "LANGUAGE=ja"}, {"-h"}, japanese_help);
+    prints("LANGUAGE under the C locale", {"LANG=C", "LANGUAGE=ja"}, {"-h"}, help);
   }
 
   void PrintsAndExitsWithoutADisplay() {
+    QFETCH(QStringList, locale);
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
       environment.remove(QString::fromLatin1(name));
+    }
+    for (const QString& variable : locale) {
+      environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     }
     QProcess program;
     program.setProcessEnvironment(environment);

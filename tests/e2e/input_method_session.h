@@ -2,20 +2,21 @@
 
 #include <QString>
 
+#include "mozc_input_method.h"
 #include "user_session.h"
 #include "x_session.h"
 
 namespace velunari::e2e {
 
-enum class InputMethod { Fcitx5, IBus };
-
 // The program as a Japanese user runs it: an X server, a user session (see
 // UserSession) and an input method framework with the Mozc conversion
 // engine, all of the test's own. Typed romaji become kana in the text box;
-// Space converts, Return confirms.
+// Space converts, Return confirms. With module_chosen false, QT_IM_MODULE is
+// not set, as for a GNOME user with IBus: the program finds the input method
+// on the session bus itself.
 class InputMethodSession {
  public:
-  explicit InputMethodSession(InputMethod method);
+  explicit InputMethodSession(InputMethod method, bool module_chosen = true);
 
   // False when a part of the session did not start; error() says which and
   // why.
@@ -28,7 +29,6 @@ class InputMethodSession {
   void TypeRomaji(const QString& romaji);
 
  private:
-  bool StartFramework();
   // Clicks the text box and waits until typed romaji come out as kana.
   bool WaitUntilConverting();
 

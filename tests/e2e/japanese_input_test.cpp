@@ -1,48 +1,14 @@
-#include <QDeadlineTimer>
 #include <QTest>
-#include <algorithm>
 
 #include "initial_gradient.h"
 #include "input_method_session.h"
+#include "text_box_ink.h"
 
 namespace velunari::e2e {
 namespace {
 
 // Built once for fcitx5 and once for IBus.
 constexpr InputMethod kMethod = VELUNARI_INPUT_METHOD;
-
-// The text box's inside, where committed and unconfirmed text is drawn.
-constexpr QRect kTextBoxInside{11, 11, 307, 19};
-
-// How wide the text drawn in the box is, the cursor aside. A conversion
-// that is not confirmed yet is drawn highlighted, so anything darker than
-// the white background counts.
-int DrawnWidth(const QImage& box) {
-  int left = box.width(), right = -1;
-  for (int y = 0; y < box.height(); ++y) {
-    for (int x = 0; x < box.width(); ++x) {
-      if (qGray(box.pixel(x, y)) < 200) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-      }
-    }
-  }
-  return right < left ? 0 : right - left + 1;
-}
-
-// Waits until the box shows text and looks the same twice in a row: the
-// input method has drawn what was typed.
-bool WaitUntilDrawn(XSession& x) {
-  QImage before;
-  const QDeadlineTimer deadline(5000);
-  while (!deadline.hasExpired()) {
-    const QImage now = x.Capture().copy(kTextBoxInside);
-    if (DrawnWidth(now) > 4 && now == before) return true;
-    before = now;
-    QTest::qWait(50);
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -56,26 +22,35 @@ class JapaneseInputTest : public QObject {
     QTest::addColumn<QStringList>("keys");  // romaji to type, or "key:NAME"
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QList<QByteArray>>("shift_jis");
+    QTest::addColumn<bool>("module_chosen");  // QT_IM_MODULE set
 
     const QList<QByteArray> nihongo{"\x93\xFA", "\x96\x7B", "\x8C\xEA"};
+    const QList<QByteArray> sakura{"\x82\xB3", "\x82\xAD", "\x82\xE7"};
     QTest::newRow("confirmed") << QStringList{"nihongo", "key:space", "key:Return"}
-                               << QStringLiteral("日本語") << nihongo;
+                               << QStringLiteral("日本語") << nihongo << true;
     QTest::newRow("confirmed, then kana still being typed")
         << QStringList{"nihongo", "key:space", "key:Return", "desu"} << QStringLiteral("日本語です")
-        << nihongo + QList<QByteArray>{"\x82\xC5", "\x82\xB7"};
+        << nihongo + QList<QByteArray>{"\x82\xC5", "\x82\xB7"} << true;
     QTest::newRow("kana still being typed")
-        << QStringList{"sakura"} << QStringLiteral("さくら")
-        << QList<QByteArray>{"\x82\xB3", "\x82\xAD", "\x82\xE7"};
+        << QStringList{"sakura"} << QStringLiteral("さくら") << sakura << true;
     QTest::newRow("converted, not yet confirmed")
-        << QStringList{"nihongo", "key:space"} << QStringLiteral("日本語") << nihongo;
+        << QStringList{"nihongo", "key:space"} << QStringLiteral("日本語") << nihongo << true;
+    // As IBus leaves it on GNOME: the program takes the input method that
+    // runs in the session.
+    QTest::newRow("confirmed, no module chosen")
+        << QStringList{"nihongo", "key:space", "key:Return"} << QStringLiteral("日本語") << nihongo
+        << false;
+    QTest::newRow("kana still being typed, no module chosen")
+        << QStringList{"sakura"} << QStringLiteral("さくら") << sakura << false;
   }
 
   void WhatTheBoxShowsGoesOut() {
     QFETCH(QStringList, keys);
     QFETCH(QString, shown);
     QFETCH(QList<QByteArray>, shift_jis);
+    QFETCH(bool, module_chosen);
 
-    InputMethodSession session(kMethod);
+    InputMethodSession session(kMethod, module_chosen);
     QVERIFY2(session.ok(), qPrintable(session.error()));
     XSession& x = session.x();
     for (const QString& key : keys) {
@@ -85,7 +60,7 @@ class JapaneseInputTest : public QObject {
         session.TypeRomaji(key);
       }
     }
-    QVERIFY(WaitUntilDrawn(x));
+    QVERIFY(WaitUntilDrawn([&x] { return x.Capture(); }));
     x.Click(kGoButton);
     QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), Gradient(shown), 5000);
     QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), Gradient(shift_jis));
@@ -97,7 +72,7 @@ class JapaneseInputTest : public QObject {
     x.Key(QStringLiteral("Return"));
     session.TypeRomaji(QStringLiteral("a"));
     x.Key(QStringLiteral("Return"));
-    QVERIFY(WaitUntilDrawn(x));
+    QVERIFY(WaitUntilDrawn([&x] { return x.Capture(); }));
     x.Click(kGoButton);
     QTRY_COMPARE_WITH_TIMEOUT(x.Clipboard(), Gradient(QStringLiteral("あ")), 5000);
   }
@@ -109,7 +84,7 @@ class JapaneseInputTest : public QObject {
     QVERIFY2(session.ok(), qPrintable(session.error()));
     XSession& x = session.x();
     session.TypeRomaji(QStringLiteral("sakura"));
-    QVERIFY(WaitUntilDrawn(x));
+    QVERIFY(WaitUntilDrawn([&x] { return x.Capture(); }));
     x.Run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
            x.main_window(), QString::number(kGoButton.x()), QString::number(kGoButton.y()),
            QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),

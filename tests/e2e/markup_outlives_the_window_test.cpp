@@ -53,6 +53,16 @@ std::unique_ptr<QProcess> StartManager(XSession& x, const QStringList& options =
   return manager;
 }
 
+// The test's clipboard manager (with options) and then the program; nothing
+// when either did not come up (x.error() says why the program did not).
+std::unique_ptr<QProcess> StartManagerAndProgram(XSession& x, const QStringList& options = {}) {
+  std::unique_ptr<QProcess> manager = StartManager(x, options);
+  if (manager == nullptr || !x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle)) {
+    return nullptr;
+  }
+  return manager;
+}
+
 // Waits until the program has said that it keeps the markup; true when it
 // said so exactly once.
 bool SaysItWaits(QProcess& program, int timeout_ms = 5000) {
@@ -248,9 +258,8 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QFETCH(int, close_by);
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    const std::unique_ptr<QProcess> manager = StartManager(x);
-    QVERIFY(manager != nullptr);
-    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager = StartManagerAndProgram(x);
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
     CloseBy(x, close_by);
     QVERIFY(x.program()->waitForFinished(10000));
@@ -275,9 +284,8 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QFETCH(bool, handed_over);
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    const std::unique_ptr<QProcess> manager = StartManager(x);
-    QVERIFY(manager != nullptr);
-    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager = StartManagerAndProgram(x);
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
     const QString text(characters, u'a');
     QVERIFY(Copy(x, text));
     x.CloseMainWindow();
@@ -293,9 +301,9 @@ class MarkupOutlivesTheWindowTest : public QObject {
   void OddMultipleDuringTheHandOverIsRefused() {
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    const std::unique_ptr<QProcess> manager = StartManager(x, {QStringLiteral("odd-multiple")});
-    QVERIFY(manager != nullptr);
-    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager =
+        StartManagerAndProgram(x, {QStringLiteral("odd-multiple")});
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
     x.CloseMainWindow();
     QVERIFY(x.program()->waitForFinished(10000));
@@ -339,9 +347,8 @@ class MarkupOutlivesTheWindowTest : public QObject {
   void TerminationDuringTheHandOverEndsTheProgram() {
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    const std::unique_ptr<QProcess> manager = StartManager(x, {QStringLiteral("silent")});
-    QVERIFY(manager != nullptr);
-    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager = StartManagerAndProgram(x, {QStringLiteral("silent")});
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
     x.CloseMainWindow();
     QVERIFY(x.WaitForWindows(kTitle, 0));
@@ -355,9 +362,9 @@ class MarkupOutlivesTheWindowTest : public QObject {
   void AnswerForSomethingElseIsNoHandOver() {
     XSession x(false);
     QVERIFY2(x.ok(), qPrintable(x.error()));
-    const std::unique_ptr<QProcess> manager = StartManager(x, {QStringLiteral("wrong-answer")});
-    QVERIFY(manager != nullptr);
-    QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
+    const std::unique_ptr<QProcess> manager =
+        StartManagerAndProgram(x, {QStringLiteral("wrong-answer")});
+    QVERIFY2(manager != nullptr, qPrintable(x.error()));
     QVERIFY(Copy(x, kText));
     x.CloseMainWindow();
     QVERIFY(SaysItWaits(*x.program(), 10000));

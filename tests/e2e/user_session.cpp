@@ -148,7 +148,7 @@ QByteArray UserSession::Run(const QStringList& command, int timeout_ms) {
   return OutputWhenDone(*process, timeout_ms);
 }
 
-bool UserSession::StartBus() {
+bool UserSession::StartBus(const QString& variable) {
   QProcess* bus = StartDaemon(QStringLiteral("dbus-daemon"),
                               {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                QStringLiteral("--print-address=1")});
@@ -164,8 +164,7 @@ bool UserSession::StartBus() {
     Fail(QStringLiteral("the D-Bus session did not start: ") + bus->readAllStandardError());
     return false;
   }
-  environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                      QString::fromUtf8(address.trimmed()));
+  environment_.insert(variable, QString::fromUtf8(address.trimmed()));
   return true;
 }
 

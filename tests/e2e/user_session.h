@@ -49,8 +49,9 @@ class UserSession {
   // fails or runs past timeout_ms.
   QByteArray Run(const QStringList& command, int timeout_ms = 5000);
 
-  // Starts the session's D-Bus bus and names it in the environment.
-  bool StartBus();
+  // Starts a D-Bus bus of the session's and names it in the environment, as
+  // its session bus or in another variable (a stand-in for the system bus).
+  bool StartBus(const QString& variable = QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
  private:
   bool HandOver(const QString& path);

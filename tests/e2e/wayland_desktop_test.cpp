@@ -1,6 +1,10 @@
 #include <QTest>
 
+#include "control_points.h"
 #include "how_it_ended.h"
+#include "initial_gradient.h"
+#include "processes.h"
+#include "text_box_ink.h"
 #include "wayland_session.h"
 
 namespace velunari::e2e {
@@ -12,15 +16,43 @@ constexpr Compositor kCompositor = VELUNARI_COMPOSITOR;
 const QStringList kTypes{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
                          QStringLiteral("text/plain;charset=Shift_JIS")};
 
+// The types a Wayland reader is offered: an X11 program's targets, on GNOME
+// Shell, all of them as mutter passes them on.
+QStringList Types(const WaylandSession& wayland) {
+  if (!wayland.ProgramOnX11()) return kTypes;
+  return kTypes + QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"),
+                              QStringLiteral("TEXT"),        QStringLiteral("TARGETS"),
+                              QStringLiteral("MULTIPLE"),    QStringLiteral("TIMESTAMP"),
+                              QStringLiteral("SAVE_TARGETS")};
+}
+
 const QString kKeepsTheMarkup =
     QStringLiteral("velunari: the markup stays on the clipboard until something else is copied");
 
-// Tab goes through the heart box and both swatches to ＧＯ; Space presses it,
-// and the program copies.
+// A click on ＧＯ, and the program copies. mutter alone cannot be told where
+// the pointer goes: there Tab goes through the heart box and both swatches to
+// ＧＯ, and Space presses it. (Not on GNOME Shell: its IBus takes every key in
+// the text box and hands it back later, and a quick Space can come before
+// the Tabs have moved the focus.)
 bool PressGo(WaylandSession& wayland) {
-  return wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                       QStringLiteral("Tab"), QStringLiteral("space")}) &&
-         wayland.ProgramCopied();
+  const bool pressed =
+      kCompositor == Compositor::kMutter
+          ? wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                          QStringLiteral("Tab"), QStringLiteral("space")})
+          : wayland.Click(kGoButton);
+  return pressed && wayland.ProgramCopied();
+}
+
+// Types into the text box, and where the compositor shows the window, waits
+// until the box shows what was typed: the input method GNOME runs takes
+// each key and hands it back later, and a click meanwhile would come first.
+// Empty, or why it failed.
+QString TypeIntoBox(WaylandSession& wayland, const QString& text) {
+  if (!wayland.Type(text)) return QStringLiteral("not typed: ") + wayland.LastFailure();
+  if (wayland.CaptureWindow(false).isNull()) return {};
+  const bool drawn =
+      WaitUntilDrawn([&wayland] { return ClientArea(wayland.CaptureWindow(false)); });
+  return drawn ? QString() : QStringLiteral("the text box did not show the typed text");
 }
 
 // The program's state and what it wrote, for the message of a failure.
@@ -39,8 +71,9 @@ QStringList Sorted(QStringList list) {
 
 }  // namespace
 
-// The program on a Wayland desktop, natively: known by its desktop entry,
-// driven by keyboard, its clipboard read and taken by other programs.
+// The program on a Wayland desktop as the desktop starts it (natively; on
+// GNOME Shell on X11, XWayland): known by its desktop entry, driven by
+// keyboard, its clipboard read and taken by Wayland programs.
 class WaylandDesktopTest : public QObject {
   Q_OBJECT
 
@@ -73,12 +106,12 @@ class WaylandDesktopTest : public QObject {
                QStringLiteral("org.velunari.Velunari"));
     }
 
-    QVERIFY(wayland.Type(text));
-    QVERIFY(PressGo(wayland));
+    QCOMPARE(TypeIntoBox(wayland, text), QString());
+    QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
-    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland)));
   }
 
   // Wayland hands nothing over when a program ends: the program stays,
@@ -87,8 +120,8 @@ class WaylandDesktopTest : public QObject {
     WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
     QVERIFY2(wayland.StartProgram(), qPrintable(wayland.error()));
-    QVERIFY(wayland.Type(QStringLiteral("ab")));
-    QVERIFY(PressGo(wayland));
+    QCOMPARE(TypeIntoBox(wayland, QStringLiteral("ab")), QString());
+    QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
     const QByteArray markup = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</FONT>";
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
 
@@ -103,13 +136,56 @@ class WaylandDesktopTest : public QObject {
                qPrintable(type + QStringLiteral(" read \"") + QString::fromUtf8(pasted) +
                           QStringLiteral("\"; ") + Describe(wayland)));
     }
-    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland)));
     QVERIFY2(wayland.ProgramRunning(), qPrintable(Describe(wayland)));
 
     wayland.Copy(QStringLiteral("something else"));
     QVERIFY2(wayland.program()->waitForFinished(5000), "another program's copy did not end it");
     QCOMPARE(HowItEnded(*wayland.program()), QStringLiteral("status 0"));
     QCOMPARE(wayland.ProgramMessages().join(u'\n'), kKeepsTheMarkup);
+  }
+
+  // velunari --copy in a shell: back at the prompt at once, the markup on
+  // the clipboard in every form, served by a process of its own until
+  // another program copies. sway takes a copy only with the serial of an
+  // input event, which Qt 6.4 does not keep for a window that was only
+  // given the keyboard: there it is refused, and said so.
+  void CopyFromTheShell() {
+    WaylandSession wayland(kCompositor);
+    QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
+    // The seat's keyboard comes with the first key (mutter, sway).
+    QVERIFY(wayland.Keys({QStringLiteral("Shift_L")}));
+    // The test's own number makes the command line its own: the serving
+    // process is found by it.
+    const QByteArray number = QByteArray::number(QCoreApplication::applicationPid());
+    const QStringList command{QStringLiteral(VELUNARI_BINARY), QStringLiteral("--copy"),
+                              QStringLiteral("コピー") + QString::fromLatin1(number)};
+    std::unique_ptr<QProcess> copy = wayland.Launch(command.first(), command.mid(1));
+    QVERIFY(copy->waitForFinished(10000));
+    if (kCompositor == Compositor::kSway) {
+      QCOMPARE(HowItEnded(*copy), QStringLiteral("status 1"));
+      QCOMPARE(copy->readAllStandardError(),
+               "velunari: Could not copy to the clipboard. Please try again.\n");
+      QVERIFY(ProcessesRunning(command).isEmpty());
+      return;
+    }
+    QVERIFY2(HowItEnded(*copy) == QStringLiteral("status 0"),
+             qPrintable(HowItEnded(*copy) + u' ' + copy->readAllStandardError()));
+    QList<QByteArray> digits;
+    for (const char digit : number) digits << QByteArray(1, digit);
+    const QByteArray markup = Gradient(QList<QByteArray>{"コ", "ピ", "ー"} + digits);
+    const QByteArray shift_jis =
+        Gradient(QList<QByteArray>{"\x83\x52", "\x83\x73", "\x81\x5B"} + digits);
+    QCOMPARE(wayland.Paste(QStringLiteral("text/plain")), markup);
+    QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
+    QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QCOMPARE(ProcessesRunning(command).size(), 1);
+
+    wayland.Copy(QStringLiteral("something else"));
+    const bool ended = QTest::qWaitFor([&] { return ProcessesRunning(command).isEmpty(); }, 5000);
+    EndProcessesRunning(command);
+    QVERIFY2(ended, "another program's copy did not end the process serving the markup");
   }
 
   void CloseWithNothingCopiedEndsTheProgram() {
@@ -125,9 +201,13 @@ class WaylandDesktopTest : public QObject {
   // Qt 6.4's Wayland plugin can deadlock as it takes its display down (see
   // main), under each of its names: every run ends, at the close when
   // nothing was copied and at another program's copy when the program kept
-  // the markup.
+  // the markup. On GNOME Shell, as it starts there, on X11.
   void EveryRunEnds_data() {
     QTest::addColumn<QString>("platform");
+    if (kCompositor == Compositor::kGnomeShell) {
+      QTest::newRow("as GNOME starts it") << QString();
+      return;
+    }
     QTest::newRow("wayland") << QStringLiteral("wayland");
     QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl");
   }
@@ -141,8 +221,8 @@ class WaylandDesktopTest : public QObject {
       QVERIFY2(wayland.StartProgram(platform), qPrintable(wayland.error()));
       const bool copied = run % 2 == 0;
       if (copied) {
-        QVERIFY(wayland.Type(QStringLiteral("x")));
-        QVERIFY(PressGo(wayland));
+        QCOMPARE(TypeIntoBox(wayland, QStringLiteral("x")), QString());
+        QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
         QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
       }
       wayland.Close();

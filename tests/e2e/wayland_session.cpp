@@ -5,9 +5,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointF>
 #include <QRegularExpression>
+#include <QSize>
+#include <cmath>
 
 #include "how_it_ended.h"
+#include "velunari_version.h"
 
 namespace velunari::e2e {
 namespace {
@@ -16,10 +20,32 @@ constexpr int kStartTimeoutMs = 15000;
 constexpr int kAnswerTimeoutMs = 10000;
 // The socket mutter and kwin are told to make in the runtime folder.
 constexpr char kDisplay[] = "wayland-velunari";
+// The size of each compositor's screen; on GNOME Shell at scale 2, one
+// large enough for mutter to offer that scale (a logical 800 × 600).
+constexpr QSize kScreen{1024, 768};
+constexpr QSize kLargeScreen{1600, 1200};
+// The client area, in pixels at scale 1.
+constexpr QSize kClientArea{335, 79};
 
 constexpr char kSwayConfig[] =
     "output HEADLESS-1 resolution 1024x768\n"
     "xwayland disable\n";
+
+// mutter reads the monitor's scale from the user's monitors.xml, where GNOME's
+// display settings write it.
+QByteArray MonitorsXml(int scale) {
+  return "<monitors version=\"2\">\n  <configuration>\n    <logicalmonitor>\n"
+         "      <x>0</x>\n      <y>0</y>\n      <scale>" +
+         QByteArray::number(scale) +
+         "</scale>\n      <primary>yes</primary>\n      <monitor>\n        <monitorspec>\n"
+         "          <connector>Meta-0</connector>\n          <vendor>MetaVendor</vendor>\n"
+         "          <product>MetaVirtualMonitor</product>\n          <serial>0x00</serial>\n"
+         "        </monitorspec>\n        <mode>\n          <width>" +
+         QByteArray::number(kLargeScreen.width()) + "</width>\n          <height>" +
+         QByteArray::number(kLargeScreen.height()) +
+         "</height>\n          <rate>60.000</rate>\n        </mode>\n      </monitor>\n"
+         "    </logicalmonitor>\n  </configuration>\n</monitors>\n";
+}
 
 // The node of the tree whose process is pid, searched depth first.
 QJsonObject FindWindow(const QJsonObject& node, qint64 pid) {
@@ -45,56 +71,121 @@ bool IsProtocolLine(const QByteArray& line) {
   return protocol.match(QString::fromUtf8(line)).hasMatch();
 }
 
-// What a program's protocol log shows of its keyboard and clipboard.
+// What a program's protocol log shows of its keyboard, pointer, clipboard
+// and window.
 struct ProtocolLog {
-  bool entered = false;  // its window got the keyboard at some time
-  bool focused = false;  // and has it still
-  int keys = 0;          // keys pressed and released in its window
-  int copies = 0;        // times it took the clipboard
+  bool entered = false;            // its window got the keyboard at some time
+  bool focused = false;            // and has it still
+  int keys = 0;                    // keys pressed and released in its window
+  int buttons = 0;                 // pointer buttons pressed and released there
+  int copies = 0;                  // times it took the clipboard
+  std::optional<QPointF> pointer;  // where the pointer is on its surface
+  QSize window;                    // the window's size, its own title bar and frame included
 };
 
 ProtocolLog ReadProtocolLog(const QString& path) {
-  static const QRegularExpression message(
-      QStringLiteral(R"(^\[\s*\d+\.\d+\] (?:wl_keyboard@\d+\.(enter|leave|key)\(|)"
-                     R"( -> wl_data_device@\d+\.set_selection\(wl_data_source@))"));
+  static const QRegularExpression message(QStringLiteral(
+      R"(^\[\s*\d+\.\d+\] (?:(wl_keyboard|wl_pointer)@\d+\.(enter|leave|key|motion|button)\()"
+      R"((.*)\)$| -> (wl_data_device)@\d+\.set_selection\(wl_data_source@|)"
+      R"( -> xdg_surface@\d+\.(set_window_geometry)\(-?\d+, -?\d+, (\d+), (\d+)\)$))"));
+  static const QRegularExpression number(QStringLiteral(R"(-?\d+(?:\.\d+)?)"));
   ProtocolLog log;
   for (const QByteArray& line : ReadFile(path).split('\n')) {
     const QRegularExpressionMatch match = message.match(QString::fromUtf8(line));
     if (!match.hasMatch()) continue;
-    const QString name = match.captured(1);
-    if (name.isEmpty()) {
+    if (!match.captured(4).isEmpty()) {
       ++log.copies;
-    } else if (name == QLatin1String("key")) {
-      ++log.keys;
-    } else {
-      log.focused = name == QLatin1String("enter");
-      log.entered = log.entered || log.focused;
+      continue;
+    }
+    if (!match.captured(5).isEmpty()) {
+      log.window = QSize(match.captured(6).toInt(), match.captured(7).toInt());
+      continue;
+    }
+    const QString event = match.captured(2);
+    QStringList arguments;
+    for (const QRegularExpressionMatch& argument : number.globalMatch(match.captured(3))) {
+      arguments << argument.captured();
+    }
+    if (match.captured(1) == QLatin1String("wl_keyboard")) {
+      if (event == QLatin1String("key")) {
+        ++log.keys;
+      } else if (event != QLatin1String("motion") && event != QLatin1String("button")) {
+        log.focused = event == QLatin1String("enter");
+        log.entered = log.entered || log.focused;
+      }
+    } else if (event == QLatin1String("button")) {
+      ++log.buttons;
+    } else if (event == QLatin1String("leave")) {
+      log.pointer.reset();
+    } else if (arguments.size() >= 3) {
+      // enter(serial, surface, x, y) and motion(time, x, y): the last two.
+      log.pointer =
+          QPointF(arguments.at(arguments.size() - 2).toDouble(), arguments.constLast().toDouble());
     }
   }
   return log;
 }
 
+// Where the client area lies in the program's surface: inside the title bar
+// and frame Qt draws itself where the compositor draws none, at the bottom
+// with a frame as wide on each side as below.
+QPoint ClientOrigin(QSize window) {
+  if (!window.isValid()) return {};
+  const int side = (window.width() - kClientArea.width()) / 2;
+  return {side, window.height() - kClientArea.height() - side};
+}
+
 }  // namespace
 
-WaylandSession::WaylandSession(Compositor compositor) : compositor_(compositor) {
+WaylandSession::WaylandSession(Compositor compositor, int scale,
+                               std::optional<InputMethod> input_method)
+    : compositor_(compositor) {
   if (!ok()) return;
+  // As each desktop's session names itself.
+  QProcessEnvironment& environment = user_.environment();
+  environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+  environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"),
+                     compositor_ == Compositor::kSway   ? QStringLiteral("sway")
+                     : compositor_ == Compositor::kKwin ? QStringLiteral("KDE")
+                                                        : QStringLiteral("GNOME"));
+  // The input methods that the desktop starts itself read Mozc's settings
+  // as they start.
+  const bool desktops_own =
+      input_method &&
+      ((compositor_ == Compositor::kKwin && *input_method == InputMethod::Fcitx5) ||
+       (compositor_ == Compositor::kGnomeShell && *input_method == InputMethod::IBus));
+  if (desktops_own && !SetUpMozc(user_, *input_method)) return;
+  if (!InstallDesktopEntry()) return;
+  bool started = false;
   switch (compositor_) {
     case Compositor::kSway:
-      if (!StartSway()) return;
+      started = StartSway();
       break;
     case Compositor::kMutter:
-      if (!StartMutter()) return;
+      started = StartMutter();
+      break;
+    case Compositor::kGnomeShell:
+      started = StartGnomeShell(scale, desktops_own);
       break;
     case Compositor::kKwin:
-      if (!StartKwin()) return;
+      started = StartKwin(desktops_own);
       break;
   }
-  user_.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+  if (!started || !input_method) return;
+  if (!desktops_own) {
+    StartInputMethod(user_, *input_method);
+  } else if (*input_method == InputMethod::IBus) {
+    UseMozcInIBus(user_);
+  } else {
+    WaitForFcitx5(user_);
+  }
 }
 
 // The program ends first (SIGTERM, as at a logout); the user session ends
 // everything else.
-WaylandSession::~WaylandSession() {
+WaylandSession::~WaylandSession() { EndProgram(); }
+
+void WaylandSession::EndProgram() {
   if (!program_ || program_->state() == QProcess::NotRunning) return;
   program_->terminate();
   if (!program_->waitForFinished(5000)) program_->kill();
@@ -107,6 +198,18 @@ QString WaylandSession::Log(const QString& name) const {
 
 QString WaylandSession::LogTail(const QString& name) const {
   return QString::fromUtf8(ReadFile(Log(name)).right(2000));
+}
+
+// The program as its package installs it, for the desktop to find its name
+// and icon.
+bool WaylandSession::InstallDesktopEntry() {
+  QByteArray entry = ReadFile(QStringLiteral(VELUNARI_DESKTOP_ENTRY));
+  // GLib lists an entry only when its program is there.
+  entry.replace("\nExec=velunari\n", "\nExec=" + QFile::encodeName(VELUNARI_BINARY) + '\n');
+  return user_.WriteFile(QStringLiteral(".local/share/applications/" VELUNARI_APP_ID ".desktop"),
+                         entry) &&
+         user_.WriteFile(QStringLiteral(".local/share/icons/hicolor/32x32/apps/velunari.png"),
+                         ReadFile(QStringLiteral(VELUNARI_ICON)));
 }
 
 bool WaylandSession::WaitForDisplay(QProcess* compositor, const QString& name) {
@@ -124,13 +227,15 @@ bool WaylandSession::WaitForDisplay(QProcess* compositor, const QString& name) {
 }
 
 bool WaylandSession::StartSway() {
-  if (!user_.WriteFile(QStringLiteral("sway.conf"), kSwayConfig)) return false;
+  if (!user_.StartBus() || !user_.WriteFile(QStringLiteral("sway.conf"), kSwayConfig)) return false;
   QProcessEnvironment& environment = user_.environment();
   environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
   environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
   environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
   QProcess* sway = user_.StartDaemon(
       QStringLiteral("sway"), {QStringLiteral("-c"), user_.home() + "/sway.conf"}, Log("sway"));
+  compositor_process_ = sway;
+  compositor_log_ = Log("sway");
 
   // sway makes its Wayland socket and its IPC socket in the runtime folder.
   const QDir runtime(environment.value(QStringLiteral("XDG_RUNTIME_DIR")));
@@ -157,7 +262,7 @@ bool WaylandSession::StartSway() {
     user_.Fail(QStringLiteral("sway does not answer on ") + ipc);
     return false;
   }
-  return true;
+  return StartInputClient(QStringLiteral(VELUNARI_SWAY_INPUT_CLIENT));
 }
 
 // mutter 43, as GNOME runs it without a display: it aborts without a
@@ -165,7 +270,8 @@ bool WaylandSession::StartSway() {
 // through its remote desktop interface instead.
 bool WaylandSession::StartMutter() {
   if (!user_.StartBus()) return false;
-  QProcess* mutter = user_.StartDaemon(
+  compositor_log_ = Log("mutter");
+  QProcess* mutter = compositor_process_ = user_.StartDaemon(
       QStringLiteral("mutter"),
       {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
        QStringLiteral("--virtual-monitor"), QStringLiteral("1024x768"),
@@ -179,10 +285,106 @@ bool WaylandSession::StartMutter() {
   return StartInputClient(QStringLiteral(VELUNARI_MUTTER_INPUT_CLIENT));
 }
 
+// gnome-shell 43 as a GNOME session runs it, with XWayland for X11 programs
+// and GNOME's X settings daemon telling them the scale. Besides
+// its session bus the shell wants a system bus (a second bus will do), and
+// it starts in the overview, where no window gets the keyboard.
+bool WaylandSession::StartGnomeShell(int scale, bool mozc) {
+  const QSize screen = scale == 1 ? kScreen : kLargeScreen;
+  // GNOME's settings in a file of the session's own: new windows in the
+  // middle of the screen (see ClickByRelativeMotion), and Mozc as the input
+  // source when there is to be one, as a Japanese user adds it.
+  QByteArray settings = "[org/gnome/mutter]\ncenter-new-windows=true\n";
+  if (mozc) settings += "[org/gnome/desktop/input-sources]\nsources=[('ibus', 'mozc-jp')]\n";
+  user_.environment().insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
+  if (!user_.StartBus() || !user_.StartBus(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")) ||
+      !user_.WriteFile(QStringLiteral(".config/glib-2.0/settings/keyfile"), settings) ||
+      (scale != 1 &&
+       !user_.WriteFile(QStringLiteral(".config/monitors.xml"), MonitorsXml(scale)))) {
+    return false;
+  }
+  compositor_log_ = Log("gnome-shell");
+  QProcess* shell = compositor_process_ =
+      user_.StartDaemon(QStringLiteral("gnome-shell"),
+                        {QStringLiteral("--headless"), QStringLiteral("--wayland"),
+                         QStringLiteral("--virtual-monitor"),
+                         QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
+                         QStringLiteral("--wayland-display"), QLatin1String(kDisplay)},
+                        Log("gnome-shell"));
+  if (!WaitForDisplay(shell, QLatin1String(kDisplay)) || !WaitForX11(Log("gnome-shell"))) {
+    user_.Fail(QStringLiteral("gnome-shell did not start: ") + shell->errorString() + u'\n' +
+               LogTail("gnome-shell"));
+    return false;
+  }
+  if (!StartInputClient(QStringLiteral(VELUNARI_MUTTER_INPUT_CLIENT))) return false;
+  // The shell shows its overview as its start-up ends, which it then logs;
+  // the property reads false once the overview has gone.
+  const auto overview = [&](const QString& method, const QStringList& value) {
+    return user_
+        .Run(QStringList{QStringLiteral("gdbus"), QStringLiteral("call"),
+                         QStringLiteral("--session"), QStringLiteral("--dest"),
+                         QStringLiteral("org.gnome.Shell"), QStringLiteral("--object-path"),
+                         QStringLiteral("/org/gnome/Shell"), QStringLiteral("--method"),
+                         QStringLiteral("org.freedesktop.DBus.Properties.") + method,
+                         QStringLiteral("org.gnome.Shell"), QStringLiteral("OverviewActive")} +
+             value)
+        .trimmed();
+  };
+  const bool started =
+      WaitUntil([&] { return ReadFile(Log("gnome-shell")).contains("GNOME Shell started at"); },
+                kStartTimeoutMs);
+  if (!started || !WaitUntil(
+                      [&] {
+                        overview(QStringLiteral("Set"), {QStringLiteral("<false>")});
+                        return overview(QStringLiteral("Get"), {}) == "(<false>,)";
+                      },
+                      kStartTimeoutMs, 100)) {
+    user_.Fail(QStringLiteral("GNOME Shell would not leave its overview: ") +
+               LogTail("gnome-shell"));
+    return false;
+  }
+  user_.StartDaemon(QStringLiteral("/usr/libexec/gsd-xsettings"), {}, Log("gsd-xsettings"));
+  // (xprop writes the tab as \t.)
+  const QByteArray dpi = "Xft.dpi:\\t" + QByteArray::number(96 * scale);
+  if (!WaitUntil(
+          [&] {
+            return user_
+                .Run({QStringLiteral("xprop"), QStringLiteral("-root"),
+                      QStringLiteral("RESOURCE_MANAGER")})
+                .contains(dpi);
+          },
+          kStartTimeoutMs)) {
+    user_.Fail(QStringLiteral("GNOME's X settings daemon did not set ") + QString::fromUtf8(dpi) +
+               u'\n' + LogTail("gsd-xsettings"));
+    return false;
+  }
+  return true;
+}
+
+bool WaylandSession::WaitForX11(const QString& log) {
+  static const QRegularExpression display(QStringLiteral("Using public X11 display (:\\d+)"));
+  QString name;
+  WaitUntil(
+      [&] {
+        name = display.match(QString::fromUtf8(ReadFile(log))).captured(1);
+        return !name.isEmpty();
+      },
+      kStartTimeoutMs);
+  const QDir runtime(user_.environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
+  const QString authority =
+      runtime.entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden)
+          .value(0);
+  if (name.isEmpty() || authority.isEmpty()) return false;
+  user_.environment().insert(QStringLiteral("DISPLAY"), name);
+  user_.environment().insert(QStringLiteral("XAUTHORITY"), runtime.filePath(authority));
+  return true;
+}
+
 // kwin_wayland 5.27 on its virtual backend. It offers its fake input and
 // window management only to a program whose desktop entry, for the
-// program's exact path, lists them.
-bool WaylandSession::StartKwin() {
+// program's exact path, lists them; its screenshots to anyone only when told
+// to check no permissions.
+bool WaylandSession::StartKwin(bool own_input_method) {
   const QString client = QStringLiteral(VELUNARI_KWIN_INPUT_CLIENT);
   const QByteArray entry =
       "[Desktop Entry]\nType=Application\nName=Velunari test input\n"
@@ -195,33 +397,41 @@ bool WaylandSession::StartKwin() {
           QStringLiteral(".local/share/applications/velunari-kwin-input-client.desktop"), entry)) {
     return false;
   }
-  const QStringList arguments{QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
-                              QStringLiteral("--socket"),  QLatin1String(kDisplay),
-                              QStringLiteral("--width"),   QStringLiteral("1024"),
-                              QStringLiteral("--height"),  QStringLiteral("768")};
-  QProcess* kwin = user_.StartDaemon(QStringLiteral("kwin_wayland"), arguments, Log("kwin"));
-  if (!WaitForDisplay(kwin, QLatin1String(kDisplay))) {
-    // Debian's binary carries the file capability cap_sys_resource, which a
-    // container may refuse to grant at exec; a plain copy runs without it.
-    const QString why = kwin->errorString() + u'\n' + LogTail("kwin");
-    const QString copy = user_.home() + QStringLiteral("/kwin_wayland");
-    if (!why.contains(QLatin1String("Operation not permitted")) ||
-        !QFile::copy(QStringLiteral("/usr/bin/kwin_wayland"), copy)) {
-      user_.Fail(QStringLiteral("kwin_wayland did not start: ") + why);
-      return false;
-    }
-    kwin = user_.StartDaemon(copy, arguments, Log("kwin"));
-    if (!WaitForDisplay(kwin, QLatin1String(kDisplay))) {
+  QStringList arguments{QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
+                        QStringLiteral("--socket"),  QLatin1String(kDisplay),
+                        QStringLiteral("--width"),   QString::number(kScreen.width()),
+                        QStringLiteral("--height"),  QString::number(kScreen.height())};
+  if (own_input_method) arguments << QStringLiteral("--inputmethod") << QStringLiteral("fcitx5");
+  QProcessEnvironment& environment = user_.environment();
+  environment.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
+  compositor_log_ = Log("kwin");
+  QProcess* kwin = compositor_process_ =
+      user_.StartDaemon(QStringLiteral("kwin_wayland"), arguments, Log("kwin"));
+  bool started = WaitForDisplay(kwin, QLatin1String(kDisplay));
+  const QString why = kwin->errorString() + u'\n' + LogTail("kwin");
+  // Debian's binary carries the file capability cap_sys_resource, which a
+  // container may refuse to grant at exec; a plain copy runs without it.
+  const QString copy = user_.home() + QStringLiteral("/kwin_wayland");
+  if (!started && why.contains(QLatin1String("Operation not permitted")) &&
+      QFile::copy(QStringLiteral("/usr/bin/kwin_wayland"), copy)) {
+    kwin = compositor_process_ = user_.StartDaemon(copy, arguments, Log("kwin"));
+    started = WaitForDisplay(kwin, QLatin1String(kDisplay));
+    if (!started) {
       user_.Fail(QStringLiteral("kwin_wayland (a copy without its file capability, as ") + why +
                  QStringLiteral(") did not start: ") + kwin->errorString() + u'\n' +
                  LogTail("kwin"));
       return false;
     }
   }
+  environment.remove(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"));
+  if (!started) {
+    user_.Fail(QStringLiteral("kwin_wayland did not start: ") + why);
+    return false;
+  }
   return StartInputClient(client);
 }
 
-// The client for mutter's or kwin's input runs for the whole session and
+// The client for the compositor's input runs for the whole session and
 // answers each command with a line; its first is "ready".
 bool WaylandSession::StartInputClient(const QString& program) {
   input_client_ = user_.StartDaemon(program, {});
@@ -256,26 +466,71 @@ QByteArray WaylandSession::Sway(const QStringList& arguments) {
 bool WaylandSession::StartProgram(const QString& platform) {
   ++programs_started_;
   program_log_ = Log(QStringLiteral("velunari-%1").arg(programs_started_));
-  // mutter cannot be asked about windows: the program's own protocol log
-  // tells when its window has the keyboard, which keys reached it and when
-  // it took the clipboard.
+  // The program's own protocol log tells when its window has the keyboard,
+  // which keys reached it, where the pointer is and when it took the
+  // clipboard: mutter cannot be asked about windows.
   QProcessEnvironment& environment = user_.environment();
-  if (compositor_ == Compositor::kMutter) {
-    environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+  environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+  if (platform.isEmpty()) {
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  } else {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
   }
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
   program_ = user_.Launch(QStringLiteral(VELUNARI_BINARY), {}, program_log_);
   environment.remove(QStringLiteral("WAYLAND_DEBUG"));
+  program_on_x11_ = false;
   if (!WaitUntil([&] { return Window().value(QStringLiteral("focused")).toBool(); },
                  kStartTimeoutMs)) {
     const QString state = ProgramRunning()
                               ? QStringLiteral("it still runs")
                               : QStringLiteral("it ended with ") + HowItEnded(*program_);
-    user_.Fail(QStringLiteral("no focused window of the program appeared (%1): ").arg(state) +
-               ProgramMessages().join(u'\n'));
+    const QString windows = compositor_ == Compositor::kGnomeShell
+                                ? QStringLiteral(" (GNOME Shell lists %1)")
+                                      .arg(QString::fromUtf8(Ask(QStringLiteral("windows"))))
+                                : QString();
+    user_.Fail(
+        QStringLiteral("no focused window of the program appeared (%1)%2: ").arg(state, windows) +
+        ProgramMessages().join(u'\n') + CompositorEnded());
     return false;
   }
+  program_on_x11_ = Window().value(QStringLiteral("x11")).toBool();
+  x11_window_.clear();
+  if (program_on_x11_) {
+    x11_window_ = user_
+                      .Run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                            QString::number(program_->processId()), QStringLiteral("--name"),
+                            QStringLiteral("^Velunari$")})
+                      .trimmed();
+  }
   return true;
+}
+
+// The compositor's input method sets itself up for the text box as it
+// answers the program's enable with its modifiers.
+bool WaylandSession::CompositorInputMethodReady() {
+  static const QRegularExpression text_input(
+      QStringLiteral(R"(^\[\s*\d+\.\d+\] (-> )?zwp_text_input_v2@\d+\.(enable|modifiers_map)\()"));
+  bool enabled = false;
+  bool ready = false;
+  for (const QByteArray& line : ReadFile(program_log_).split('\n')) {
+    const QRegularExpressionMatch match = text_input.match(QString::fromUtf8(line));
+    if (!match.hasMatch()) continue;
+    if (!match.captured(1).isEmpty()) {
+      enabled = true;
+      ready = false;
+    } else {
+      ready = enabled;
+    }
+  }
+  return !enabled || ready;
+}
+
+QString WaylandSession::CompositorEnded() {
+  if (compositor_process_ == nullptr || !compositor_process_->waitForFinished(0)) return {};
+  return QStringLiteral("\nThe compositor ended with %1, having written: ")
+             .arg(HowItEnded(*compositor_process_)) +
+         QString::fromUtf8(ReadFile(compositor_log_).right(3000));
 }
 
 bool WaylandSession::ProgramRunning() {
@@ -290,16 +545,33 @@ QStringList WaylandSession::ProgramMessages() {
   return messages;
 }
 
+QJsonObject WaylandSession::SwayWindow() {
+  return FindWindow(
+      QJsonDocument::fromJson(Sway({QStringLiteral("-t"), QStringLiteral("get_tree")})).object(),
+      program_ ? program_->processId() : -1);
+}
+
 QJsonObject WaylandSession::Window() {
   const qint64 pid = program_ ? program_->processId() : -1;
   switch (compositor_) {
     case Compositor::kSway:
-      return FindWindow(
-          QJsonDocument::fromJson(Sway({QStringLiteral("-t"), QStringLiteral("get_tree")}))
-              .object(),
-          pid);
+      return SwayWindow();
     case Compositor::kKwin:
       return QJsonDocument::fromJson(Ask(QStringLiteral("window %1").arg(pid))).object();
+    case Compositor::kGnomeShell: {
+      // One program runs at a time: its window is the one of its title. The
+      // shell names the entry by its file.
+      for (const QJsonValue each :
+           QJsonDocument::fromJson(Ask(QStringLiteral("windows"))).array()) {
+        QJsonObject window = each.toObject();
+        if (window.value(QStringLiteral("title")).toString() != QLatin1String("Velunari")) continue;
+        window.insert(QStringLiteral("app_id"), window.value(QStringLiteral("app_id"))
+                                                    .toString()
+                                                    .remove(QRegularExpression("\\.desktop$")));
+        return window;
+      }
+      return {};
+    }
     case Compositor::kMutter: {
       const ProtocolLog log = ReadProtocolLog(program_log_);
       if (!log.entered) return {};
@@ -318,10 +590,14 @@ void WaylandSession::Close() {
   SendKeys(QStringLiteral("keys Alt_L+F4"), false);
 }
 
-// Each wtype run is a new virtual keyboard, whose first key can be lost: a
-// Shift goes first.
+// On sway wtype types beyond the US keys, each run a new virtual keyboard
+// with a layout of its own, whose first key can be lost: a Shift goes first.
 bool WaylandSession::Type(const QString& text) {
-  if (compositor_ != Compositor::kSway) return SendKeys(QStringLiteral("type ") + text, true);
+  bool ascii = true;
+  for (const QChar character : text) ascii = ascii && character.unicode() < 0x80;
+  if (compositor_ != Compositor::kSway || ascii) {
+    return SendKeys(QStringLiteral("type ") + text, true);
+  }
   std::unique_ptr<QProcess> wtype = user_.Launch(
       QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("100"), QStringLiteral("-k"),
                                 QStringLiteral("Shift_L"), text});
@@ -329,43 +605,195 @@ bool WaylandSession::Type(const QString& text) {
 }
 
 bool WaylandSession::Keys(const QStringList& keys) {
-  if (compositor_ != Compositor::kSway) {
-    return SendKeys(QStringLiteral("keys ") + keys.join(u' '), true);
-  }
-  QStringList arguments{QStringLiteral("-s"), QStringLiteral("100"), QStringLiteral("-k"),
-                        QStringLiteral("Shift_L")};
-  for (const QString& key : keys) arguments << QStringLiteral("-k") << key;
-  std::unique_ptr<QProcess> wtype = user_.Launch(QStringLiteral("wtype"), arguments);
-  return wtype->waitForFinished(kAnswerTimeoutMs) && wtype->exitCode() == 0;
+  return SendKeys(QStringLiteral("keys ") + keys.join(u' '), true);
 }
 
-// On mutter, every wl-paste and wl-copy maps a window of its own and takes
-// the keyboard for a moment; mutter gives it back once that window has
-// gone. So keys wait until the program has the keyboard again, and the
-// call returns only once they reached it: a wl-paste started earlier would
-// take keys that were meant for the window.
+// For an X11 program, once XWayland has given its window the X11 focus too
+// (after GNOME Shell's), where keys go.
+bool WaylandSession::ProgramFocused() {
+  if (!program_on_x11_) return ReadProtocolLog(program_log_).focused;
+  return !x11_window_.isEmpty() &&
+         user_.Run({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}).trimmed() ==
+             x11_window_;
+}
+
+// On mutter and GNOME Shell, every wl-paste and wl-copy maps a window of
+// its own and takes the keyboard for a moment; mutter gives it back once
+// that window has gone. So keys wait until the program has the keyboard
+// again, and the call returns only once they reached it: a wl-paste started
+// earlier would take keys that were meant for the window. (Keys for an X11
+// program have reached XWayland when mutter has taken them.)
 bool WaylandSession::SendKeys(const QString& command, bool reach_program) {
-  const bool watched = compositor_ == Compositor::kMutter && program_ != nullptr;
-  if (!watched) return Ask(command).startsWith("ok ");
-  if (!WaitUntil([&] { return ReadProtocolLog(program_log_).focused; }, kAnswerTimeoutMs)) {
-    return false;
+  const bool gnome = compositor_ == Compositor::kMutter || compositor_ == Compositor::kGnomeShell;
+  if (!gnome || program_ == nullptr) return Ask(command).startsWith("ok ");
+  if (!WaitUntil([&] { return ProgramFocused(); }, kAnswerTimeoutMs)) {
+    return Failed(QStringLiteral("the program's window did not get the keyboard back"));
   }
+  NoteClipboard();
   const ProtocolLog before = ReadProtocolLog(program_log_);
-  copies_before_keys_ = before.copies;
   const QByteArray answer = Ask(command);
-  if (!answer.startsWith("ok ")) return false;
-  if (!reach_program) return true;
+  if (!answer.startsWith("ok ")) return Failed(QStringLiteral("mutter took no keys: ") + answer);
+  if (!reach_program || program_on_x11_) return true;
   const int strokes = answer.mid(3).toInt();
   return WaitUntil([&] { return ReadProtocolLog(program_log_).keys >= before.keys + strokes; },
-                   kAnswerTimeoutMs);
+                   kAnswerTimeoutMs) ||
+         Failed(QStringLiteral("the keys did not reach the program's window"));
 }
 
 // And mutter refuses a copy from a program whose window lost the keyboard
-// meanwhile, to a wl-paste that came too early.
+// meanwhile, to a wl-paste that came too early. An X11 program's copy shows
+// on X11 first, where reading it takes no keyboard.
 bool WaylandSession::ProgramCopied() {
-  if (compositor_ != Compositor::kMutter) return true;
-  return WaitUntil([&] { return ReadProtocolLog(program_log_).copies > copies_before_keys_; },
+  if (compositor_ != Compositor::kMutter && compositor_ != Compositor::kGnomeShell) return true;
+  const bool copied =
+      program_on_x11_
+          ? WaitUntil(
+                [&] {
+                  const QByteArray now = X11Clipboard();
+                  return !now.isEmpty() && now != x11_clipboard_before_;
+                },
+                kAnswerTimeoutMs)
+          : WaitUntil([&] { return ReadProtocolLog(program_log_).copies > copies_before_; },
+                      kAnswerTimeoutMs);
+  if (copied) return true;
+  return Failed(program_on_x11_ ? QStringLiteral("the program did not take the clipboard: X11's "
+                                                 "holds \"%1\", as before the keys or click")
+                                      .arg(QString::fromUtf8(X11Clipboard()))
+                                : QStringLiteral("the program did not take the clipboard"));
+}
+
+bool WaylandSession::Failed(const QString& why) {
+  failure_ = why;
+  return false;
+}
+
+QByteArray WaylandSession::X11Clipboard() {
+  return user_.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+                    QStringLiteral("clipboard"), QStringLiteral("-o")});
+}
+
+void WaylandSession::NoteClipboard() {
+  if (program_on_x11_) {
+    x11_clipboard_before_ = X11Clipboard();
+  } else {
+    copies_before_ = ReadProtocolLog(program_log_).copies;
+  }
+}
+
+std::optional<QPoint> WaylandSession::OnScreen(QPoint at) {
+  if (compositor_ == Compositor::kSway) {
+    const QJsonObject window = SwayWindow();
+    const QJsonObject rect = window.value(QStringLiteral("rect")).toObject();
+    const QJsonObject inner = window.value(QStringLiteral("window_rect")).toObject();
+    if (rect.isEmpty()) return std::nullopt;
+    return QPoint(
+               rect.value(QStringLiteral("x")).toInt() + inner.value(QStringLiteral("x")).toInt(),
+               rect.value(QStringLiteral("y")).toInt() + inner.value(QStringLiteral("y")).toInt()) +
+           at;
+  }
+  // kwin's frame: its title bar above the client area, as wide a border on
+  // each side as below.
+  const QJsonArray frame = Window().value(QStringLiteral("frame")).toArray();
+  if (frame.size() != 4) return std::nullopt;
+  const QSize size(frame.at(2).toInt(), frame.at(3).toInt());
+  return QPoint(frame.at(0).toInt(), frame.at(1).toInt()) + ClientOrigin(size) + at;
+}
+
+bool WaylandSession::Click(QPoint at) {
+  NoteClipboard();
+  if (compositor_ == Compositor::kGnomeShell && program_on_x11_) {
+    // XWayland takes a click through XTest itself, at a point of the X11
+    // window.
+    if (x11_window_.isEmpty()) return false;
+    std::unique_ptr<QProcess> xdotool =
+        user_.Launch(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                      QString::fromUtf8(x11_window_), QString::number(at.x()),
+                      QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return xdotool->waitForFinished(kAnswerTimeoutMs) && xdotool->exitCode() == 0;
+  }
+  if (compositor_ == Compositor::kMutter) {
+    return Failed(QStringLiteral("mutter alone tells nothing of where its windows are"));
+  }
+  if (compositor_ == Compositor::kGnomeShell) return ClickByRelativeMotion(at);
+  const std::optional<QPoint> point = OnScreen(at);
+  if (!point) return false;
+  const QString move = compositor_ == Compositor::kSway
+                           ? QStringLiteral("pointer %1 %2 %3 %4")
+                                 .arg(point->x())
+                                 .arg(point->y())
+                                 .arg(kScreen.width())
+                                 .arg(kScreen.height())
+                           : QStringLiteral("pointer %1 %2").arg(point->x()).arg(point->y());
+  const int buttons = ReadProtocolLog(program_log_).buttons;
+  return Ask(move) == "ok" && Ask(QStringLiteral("click")) == "ok" &&
+         WaitUntil([&] { return ReadProtocolLog(program_log_).buttons >= buttons + 2; },
                    kAnswerTimeoutMs);
+}
+
+// mutter moves the pointer only by steps from where it is, which the
+// program's protocol log tells once it is over the window. GNOME Shell stops
+// it at the screen's edges: pushed into the bottom right corner (the top left
+// one would open the overview), it is then brought to the middle of the
+// screen, where GNOME Shell as it is set up here puts the window.
+bool WaylandSession::ClickByRelativeMotion(QPoint at) {
+  ProtocolLog log = ReadProtocolLog(program_log_);
+  if (!log.pointer) {
+    Ask(QStringLiteral("pointer %1 %1").arg(10 * kScreen.width()));
+    Ask(QStringLiteral("pointer %1 %2").arg(-kScreen.width() / 2).arg(-kScreen.height() / 2));
+    WaitUntil([&] { return ReadProtocolLog(program_log_).pointer.has_value(); }, kAnswerTimeoutMs);
+    log = ReadProtocolLog(program_log_);
+    if (!log.pointer) return Failed(QStringLiteral("the pointer is not over the window"));
+  }
+  const QPointF target = QPointF(ClientOrigin(log.window) + at);
+  const QPointF step = target - *log.pointer;
+  if (Ask(QStringLiteral("pointer %1 %2").arg(step.x()).arg(step.y())) != "ok") return false;
+  const bool there = WaitUntil(
+      [&] {
+        const std::optional<QPointF> pointer = ReadProtocolLog(program_log_).pointer;
+        return pointer && std::abs(pointer->x() - target.x()) < 1 &&
+               std::abs(pointer->y() - target.y()) < 1;
+      },
+      kAnswerTimeoutMs);
+  return there && Ask(QStringLiteral("click")) == "ok" &&
+         WaitUntil([&] { return ReadProtocolLog(program_log_).buttons >= log.buttons + 2; },
+                   kAnswerTimeoutMs);
+}
+
+QImage WaylandSession::CaptureWindow(bool with_frame) {
+  const QString path = user_.home() + QStringLiteral("/window.png");
+  QFile::remove(path);
+  switch (compositor_) {
+    case Compositor::kGnomeShell:
+      Ask(QStringLiteral("shot %1 ").arg(with_frame ? 1 : 0) + path);
+      break;
+    case Compositor::kKwin:
+      user_.Run({QStringLiteral(VELUNARI_KWIN_SCREENSHOT), path,
+                 with_frame ? QStringLiteral("1") : QStringLiteral("0")});
+      break;
+    case Compositor::kSway: {
+      const QJsonObject window = SwayWindow();
+      const QJsonObject rect = window.value(QStringLiteral("rect")).toObject();
+      const QJsonObject inner = window.value(QStringLiteral("window_rect")).toObject();
+      const QJsonObject title_bar = window.value(QStringLiteral("deco_rect")).toObject();
+      const auto value = [](const QJsonObject& object, const char* key) {
+        return object.value(QLatin1String(key)).toInt();
+      };
+      const int left = value(rect, "x") + (with_frame ? 0 : value(inner, "x"));
+      const int top = with_frame ? value(title_bar, "y") : value(rect, "y") + value(inner, "y");
+      const int width = with_frame ? value(rect, "width") : value(inner, "width");
+      const int bottom =
+          value(rect, "y") +
+          (with_frame ? value(rect, "height") : value(inner, "y") + value(inner, "height"));
+      user_.Run({QStringLiteral("grim"), QStringLiteral("-g"),
+                 QStringLiteral("%1,%2 %3x%4").arg(left).arg(top).arg(width).arg(bottom - top),
+                 path});
+      break;
+    }
+    case Compositor::kMutter:
+      return {};
+  }
+  return QImage(path);
 }
 
 // On kwin, wl-paste waits for a clipboard that is empty: always under the
@@ -383,6 +811,26 @@ QStringList WaylandSession::PasteTypes() {
 // from the background until the session ends.
 void WaylandSession::Copy(const QString& text) {
   user_.Run({QStringLiteral("wl-copy"), QStringLiteral("--"), text});
+}
+
+bool WaylandSession::PasteIntoTextBox(const QString& text) {
+  // Given on its standard input, as a text can be longer than an argument.
+  std::unique_ptr<QProcess> copy = user_.Launch(QStringLiteral("wl-copy"), {});
+  copy->write(text.toUtf8());
+  copy->closeWriteChannel();
+  if (!copy->waitForFinished(kAnswerTimeoutMs)) return false;
+  if (compositor_ != Compositor::kSway) return Keys({QStringLiteral("Control_L+v")});
+  // wtype holds a modifier with -M, not as part of a key's name.
+  std::unique_ptr<QProcess> wtype = user_.Launch(
+      QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Shift_L"),
+                                QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("-k"),
+                                QStringLiteral("v"), QStringLiteral("-m"), QStringLiteral("ctrl")});
+  return wtype->waitForFinished(kAnswerTimeoutMs) && wtype->exitCode() == 0;
+}
+
+std::unique_ptr<QProcess> WaylandSession::Launch(const QString& program,
+                                                 const QStringList& arguments) {
+  return user_.Launch(program, arguments);
 }
 
 }  // namespace velunari::e2e

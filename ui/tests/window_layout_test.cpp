@@ -1,4 +1,5 @@
 #include <QFontInfo>
+#include <QScopeGuard>
 
 #include "window_fixture.h"
 
@@ -41,6 +42,23 @@ class WindowLayoutTest : public QObject {
     QVERIFY(control != nullptr);
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->accessibleName(), accessible);
+  }
+
+  // Qt's -reverse: the window is the mirror image of its layout.
+  void ControlsSitMirroredRightToLeft_data() { ControlsSitWhereTheLayoutPutsThem_data(); }
+
+  void ControlsSitMirroredRightToLeft() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    WindowFixture window;
+    auto* control = window.form().findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    const int width = window.form().width();
+    QCOMPARE(control->geometry(),
+             QRect(QPoint(width - geometry.right() - 1, geometry.top()), geometry.size()));
+    QCOMPARE(control->layoutDirection(), Qt::RightToLeft);
   }
 
   void StartsEmptyWithTheFocusInTheTextBox() {

@@ -34,6 +34,9 @@ class KeyStrokes {
   // Each character of ASCII text typed in turn.
   std::optional<std::vector<KeyStroke>> Text(const std::string& text) const;
 
+  // The layout, for a virtual keyboard that hands its own to the compositor.
+  xkb_keymap* keymap() const { return keymap_; }
+
  private:
   struct Key {
     std::uint32_t code;

@@ -4,8 +4,11 @@
 // desktop entry, for its exact path, lists them in X-KDE-Wayland-Interfaces.
 // Runs for the whole test and takes its commands on standard input (see
 // command_loop.h), and also:
-//   window PID  the window of that process as JSON ({"app_id", "title",
-//               "focused"}), or {} while it has none
+//   window PID   the window of that process as JSON ({"app_id", "title",
+//                "focused", "frame": [x, y, width, height]}, the frame with
+//                kwin's decoration), or {} while it has none
+//   pointer X Y  moves the pointer to X, Y of the screen
+//   click        presses and releases the left button
 #include <wayland-client.h>
 
 #include <cstdio>
@@ -13,16 +16,19 @@
 #include <cstring>
 #include <iostream>
 #include <list>
+#include <sstream>
 #include <string>
 
 #include "command_loop.h"
 #include "fake-input-client-protocol.h"
 #include "key_strokes.h"
 #include "plasma-window-management-client-protocol.h"
+#include "wayland_connection.h"
 
 namespace {
 
 constexpr std::uint32_t kLeftShift = 42;
+constexpr std::uint32_t kLeftButton = 0x110;  // BTN_LEFT
 
 struct Window {
   org_kde_plasma_window* handle = nullptr;
@@ -30,6 +36,7 @@ struct Window {
   std::string title;
   std::uint32_t pid = 0;
   std::uint32_t state = 0;
+  int frame[4] = {0, 0, 0, 0};
   bool unmapped = false;
 };
 
@@ -67,6 +74,12 @@ int OnWindowEvent(const void*, void* proxy, std::uint32_t, const wl_message* mes
   if (event == "pid_changed") window->pid = arguments[0].u;
   if (event == "state_changed") window->state = arguments[0].u;
   if (event == "unmapped") window->unmapped = true;
+  if (event == "geometry") {
+    window->frame[0] = arguments[0].i;
+    window->frame[1] = arguments[1].i;
+    window->frame[2] = static_cast<int>(arguments[2].u);
+    window->frame[3] = static_cast<int>(arguments[3].u);
+  }
   return 0;
 }
 
@@ -111,6 +124,24 @@ bool Send(Kwin& kwin, const std::vector<velunari::e2e::KeyStroke>& keys) {
   return wl_display_roundtrip(kwin.display) >= 0;
 }
 
+std::string Pointer(Kwin& kwin, const std::string& command) {
+  std::istringstream words(command);
+  std::string verb;
+  double x = 0;
+  double y = 0;
+  words >> verb;
+  if (verb == "pointer") {
+    if (!(words >> x >> y)) return "error pointer needs X and Y";
+    org_kde_kwin_fake_input_pointer_motion_absolute(kwin.input, wl_fixed_from_double(x),
+                                                    wl_fixed_from_double(y));
+  } else {
+    for (const auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
+      org_kde_kwin_fake_input_button(kwin.input, kLeftButton, state);
+    }
+  }
+  return wl_display_roundtrip(kwin.display) >= 0 ? "ok" : "error kwin closed the connection";
+}
+
 std::string DescribeWindow(Kwin& kwin, std::uint32_t pid) {
   // New windows, then their first state.
   if (wl_display_roundtrip(kwin.display) < 0 || wl_display_roundtrip(kwin.display) < 0) {
@@ -120,28 +151,23 @@ std::string DescribeWindow(Kwin& kwin, std::uint32_t pid) {
     if (window.unmapped || window.pid != pid) continue;
     const bool active = (window.state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE) != 0;
     return "{\"app_id\": " + Json(window.app_id) + ", \"title\": " + Json(window.title) +
-           ", \"focused\": " + (active ? "true" : "false") + "}";
+           ", \"focused\": " + (active ? "true" : "false") + ", \"frame\": [" +
+           std::to_string(window.frame[0]) + ", " + std::to_string(window.frame[1]) + ", " +
+           std::to_string(window.frame[2]) + ", " + std::to_string(window.frame[3]) + "]}";
   }
   return "{}";
-}
-
-int Fail(const std::string& why) {
-  std::cout << "error " << why << std::endl;
-  return 1;
 }
 
 }  // namespace
 
 int main() {
+  using velunari::e2e::Fail;
   const velunari::e2e::KeyStrokes strokes;
-  if (!strokes.ok()) return Fail("xkbcommon has no US keymap");
   Kwin kwin;
-  kwin.display = wl_display_connect(nullptr);
-  if (kwin.display == nullptr) return Fail("no Wayland display to connect to");
-  wl_registry* registry = wl_display_get_registry(kwin.display);
   const wl_registry_listener listener{OnGlobal, OnGlobalRemoved};
-  wl_registry_add_listener(registry, &listener, &kwin);
-  wl_display_roundtrip(kwin.display);
+  if (const auto status = velunari::e2e::Connect(strokes, listener, &kwin, kwin.display)) {
+    return *status;
+  }
   if (kwin.input == nullptr || kwin.window_management == nullptr) {
     return Fail(
         "kwin offers no fake input or window management to this program: no desktop entry "
@@ -155,6 +181,7 @@ int main() {
   velunari::e2e::AnswerCommands(
       strokes, [&kwin](const auto& keys) { return Send(kwin, keys); },
       [&kwin](const std::string& command) -> std::string {
+        if (command.rfind("pointer ", 0) == 0 || command == "click") return Pointer(kwin, command);
         if (command.rfind("window ", 0) == 0) {
           return DescribeWindow(
               kwin, static_cast<std::uint32_t>(std::strtoul(command.c_str() + 7, nullptr, 10)));

@@ -1,0 +1,39 @@
+#include "text_markup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "command_line_options.h"
+#include "go_command.h"
+#include "localized_text.h"
+#include "utf8.h"
+
+namespace velunari {
+
+TextMarkup MarkupOfText(const MarkupRequest& request, std::string_view bytes,
+                        std::uint64_t offset_in_input) {
+  std::u16string text;
+  if (const std::optional<std::size_t> invalid = utf8::Decode(bytes, text)) {
+    return {nullptr, InUserLanguage(command_line::kInvalidUtf8).arg(offset_in_input + *invalid)};
+  }
+  // The window shows its picture box only while the text is such an
+  // address, and unticks it when an address ends otherwise.
+  const bool picture = request.picture && IsPictureAddress(text);
+  std::shared_ptr<const MarkupSource> markup = GoMarkup({
+      .text = std::move(text),
+      .start_color = request.start_color,
+      .end_color = request.end_color,
+      .heart_ticked = request.heart,
+      .picture_ticked = picture,
+  });
+  if (markup == nullptr) return {nullptr, InUserLanguage(command_line::kNoLinkSeparator)};
+  return {std::move(markup), {}};
+}
+
+void Complain(const QString& message, std::optional<std::uint64_t> line) {
+  QString said = QStringLiteral("velunari: ");
+  if (line) said += InUserLanguage(command_line::kOnLine).arg(*line);
+  std::fputs((said + message + u'\n').toUtf8().constData(), stderr);
+}
+
+}  // namespace velunari

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace velunari {
+
+// Runs `serve` in a child process that carries on after the command has
+// returned to the shell, as the shell's clipboard tools do: in a session
+// of its own, so that neither the terminal's hang-up nor the shell's job
+// control (Ctrl+Z, Ctrl+C) reaches it, with hang-ups ignored and "/" as
+// its folder. `serve` calls its argument once it is ready: from then on its
+// standard input, output and error are /dev/null, so that nothing waits for
+// it to close them (a pipe, a command substitution). Returns in the parent:
+// 0 once the child is ready, or the child's own exit status when it ended
+// first (having said why on the standard error it shared).
+int RunDetached(const std::function<int(const std::function<void()>& ready)>& serve);
+
+}  // namespace velunari

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# velunari --print on large input, side by side with cat copying the
+# markup's bytes from one file to another in the same run (the floor:
+# writing the bytes once): about 10 MB of Japanese text in lines (some
+# 100 MB of markup), and one line of 1,000,000 characters. Prints the
+# median of five runs of each, their speeds and ratio, and the peak
+# resident memory of one run. Usage: print_benchmark.sh VELUNARI
+set -euo pipefail
+velunari=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Japanese text in lines of 20 to 80 characters (hiragana, katakana and
+# kanji), and one line of a million.
+python3 - "$work" <<'PYTHON'
+import random, sys
+random.seed(26)
+letters = [chr(c) for c in list(range(0x3041, 0x3097)) + list(range(0x30A1, 0x30FB)) + list(range(0x4E00, 0x4F00))]
+with open(sys.argv[1] + "/lines.txt", "w", encoding="utf-8") as out:
+    size = 0
+    while size < 10_000_000:
+        line = "".join(random.choices(letters, k=random.randint(20, 80)))
+        out.write(line + "\n")
+        size += len(line.encode()) + 1
+with open(sys.argv[1] + "/long.txt", "w", encoding="utf-8") as out:
+    out.write("".join(random.choices(letters, k=1_000_000)) + "\n")
+PYTHON
+
+seconds() {  # the wall time of a command, in seconds
+  local TIMEFORMAT=%R
+  { time "$@" >/dev/null 2>&1; } 2>&1
+}
+median() { sort -n | sed -n 3p; }
+
+for input in lines long; do
+  text=$work/$input.txt
+  markup=$work/$input.html
+  "$velunari" --print <"$text" >"$markup"
+  printed=$(for run in 1 2 3 4 5; do seconds sh -c '"$0" --print <"$1" >"$2"' "$velunari" "$text" "$work/out"; done | median)
+  copied=$(for run in 1 2 3 4 5; do seconds sh -c 'cat "$0" >"$1"' "$markup" "$work/out"; done | median)
+  peak_kib=$(/usr/bin/time -f %M "$velunari" --print <"$text" 2>&1 >/dev/null)
+  text_mb=$(stat -c %s "$text" | awk '{ printf "%.1f", $1 / 1e6 }')
+  markup_mb=$(stat -c %s "$markup" | awk '{ printf "%.1f", $1 / 1e6 }')
+  awk -v name="$input" -v text="$text_mb" -v markup="$markup_mb" -v printed="$printed" \
+      -v copied="$copied" -v peak="$peak_kib" 'BEGIN {
+    printf "%s: %s MB of text, %s MB of markup\n", name == "lines" ? "Japanese text in lines" : "one line of 1,000,000 characters", text, markup
+    printf "  velunari --print  %6.3f s  %7.1f MB/s of markup  peak memory %.1f MiB\n", printed, markup / printed, peak / 1024
+    printf "  cat of the markup %6.3f s  %7.1f MB/s\n", copied, markup / copied
+    printf "  speed against cat: %.2f\n", copied / printed
+  }'
+done

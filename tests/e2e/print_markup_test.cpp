@@ -1,0 +1,277 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "color_value.h"
+#include "go_command.h"
+
+namespace velunari::e2e {
+namespace {
+
+// The inputs of one text as the window would have them for ＧＯ.
+struct Inputs {
+  std::u16string text;
+  ColorValue start = kButtonFaceColor;
+  ColorValue end = kButtonFaceColor;
+  bool heart = false;
+  bool picture = false;
+};
+
+// What the core's ＧＯ puts on the clipboard for these inputs, in one of its
+// encodings, and a line feed: what --print writes for each text.
+QByteArray CoreLine(const Inputs& inputs, Encoding encoding) {
+  const std::shared_ptr<const MarkupSource> markup = GoMarkup({
+      .text = inputs.text,
+      .start_color = inputs.start,
+      .end_color = inputs.end,
+      .heart_ticked = inputs.heart,
+      .picture_ticked = inputs.picture,
+  });
+  QByteArray bytes(static_cast<qsizetype>(markup->Size(encoding)), '\0');
+  markup->Write(encoding, bytes.data());
+  return bytes + '\n';
+}
+
+QByteArray CoreLines(const std::vector<Inputs>& texts, Encoding encoding = Encoding::Utf8) {
+  QByteArray lines;
+  for (const Inputs& inputs : texts) lines += CoreLine(inputs, encoding);
+  return lines;
+}
+
+constexpr ColorValue kRed = 0x000000FF;
+constexpr ColorValue kBlue = 0x00FF0000;
+
+const QByteArray kNoSeparator =
+    "No link separator \"/m\": follow the address with /m and the text to show.\n";
+const QByteArray kTryHelp = " Try 'velunari --help'.\n";
+
+// The program with no display at all, and a platform that would fail if
+// it were started; in the user's locale; given `input` on standard input.
+// Optionally with its standard output on `stdout_fd` instead of a pipe.
+struct Run {
+  int status = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+Run RunProgram(const QStringList& arguments, const QByteArray& input, const QString& lang,
+               int stdout_fd = -1) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.insert(QStringLiteral("LANG"), lang);
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  if (stdout_fd >= 0) {
+    program.setChildProcessModifier([stdout_fd] { ::dup2(stdout_fd, STDOUT_FILENO); });
+  }
+  program.start(QStringLiteral(VELUNARI_BINARY), arguments);
+  if (stdout_fd >= 0) ::close(stdout_fd);
+  program.write(input);
+  program.closeWriteChannel();
+  if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) return {};
+  return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
+}
+
+}  // namespace
+
+// velunari --print in a shell: for the same inputs, the very bytes the
+// window's ＧＯ puts on the clipboard, one line a text, with no display; and
+// what goes wrong said on standard error, with nothing half-written.
+class PrintMarkupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void WritesTheMarkupOfGo_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("out");
+    const auto row = [](const char* name, const QStringList& arguments, const QByteArray& out,
+                        const QByteArray& input = {}) {
+      QTest::newRow(name) << arguments << input << out;
+    };
+    // Spelled out once: the markup of a fresh window, heart and all.
+    row("fresh window's colours", {"--print", "--heart", "日本"},
+        "<FONT COLOR=#0F0000>日</FONT><FONT COLOR=#0F0000>本</FONT>"
+        "<FONT FACE=\"Symbol\" color=#0F0000>♥</FONT>\n");
+    row("arguments joined by spaces", {"--print", "日本", "語"}, CoreLines({{u"日本 語"}}));
+    row("colour names", {"--print", "--start", "red", "--end=blue", "abcd"},
+        CoreLines({{u"abcd", kRed, kBlue}}));
+    row("colours as #RRGGBB, either case",
+        {"--print", "--start=#FF0000", "--end", "#0000ff", "xyz"},
+        CoreLines({{u"xyz", kRed, kBlue}}));
+    row("heart", {"--print", "--heart", "--start", "red", "--end", "blue", "あいう"},
+        CoreLines({{u"あいう", kRed, kBlue, true}}));
+    row("empty text", {"--print", ""}, "\n");
+    row("empty text with the heart", {"--print", "--heart", ""},
+        CoreLines({{u"", kRed, kRed, true}}));
+    row("options after the text and --", {"--print", "--", "-a", "--heart"},
+        CoreLines({{u"-a --heart"}}));
+    row("link", {"--print", "--heart", "http://example.jp//mホーム"},
+        CoreLines({{u"http://example.jp//mホーム"}}));
+    row("picture", {"--print", "--picture", "http://example.jp/a.JPG"},
+        CoreLines({{u"http://example.jp/a.JPG", kRed, kRed, false, true}}));
+    // The window's picture box is gone for an address that ends otherwise.
+    row("picture option on a link", {"--print", "--picture", "http://example.jp/a.png/m図"},
+        CoreLines({{u"http://example.jp/a.png/m図"}}));
+    row("picture option on gradient text", {"--print", "--picture", "a.gif"},
+        CoreLines({{u"a.gif"}}));
+    row("emoji and ZWJ sequences",
+        {"--print", "--start", "red", "--end", "blue", "👍🏽👨‍👩‍👧🇯🇵é"},
+        CoreLines({{u"👍🏽👨‍👩‍👧🇯🇵é", kRed, kBlue}}));
+    row("Shift_JIS", {"--print", "--shift-jis", "--heart", "日本ｩ😀♥"},
+        CoreLines({{u"日本ｩ😀♥", kButtonFaceColor, kButtonFaceColor, true}}, Encoding::ShiftJis));
+    row("Shift_JIS of a link", {"--print", "--shift-jis", "http://x.jp//m表"},
+        CoreLines({{u"http://x.jp//m表"}}, Encoding::ShiftJis));
+    row("lines of standard input", {"--print", "--heart", "--start", "red"},
+        CoreLines({{u"一行", kRed, kButtonFaceColor, true},
+                   {u"", kRed, kButtonFaceColor, true},
+                   {u"http://x/my"},
+                   {u"最後 ", kRed, kButtonFaceColor, true}}),
+        "一行\n\nhttp://x/my\n最後 ");
+    row("picture option on standard input", {"--print", "--picture"},
+        CoreLines({{u"http://x/1.gif", kRed, kRed, false, true}, {u"http://x/1.gif/m2"}}),
+        "http://x/1.gif\nhttp://x/1.gif/m2\n");
+    row("no input, no line", {"--print"}, "");
+  }
+
+  void WritesTheMarkupOfGo() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, out);
+    const Run run = RunProgram(arguments, input, QStringLiteral("C.UTF-8"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.status, 0);
+  }
+
+  void SaysWhatGoesWrong_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    const QString english = QStringLiteral("C.UTF-8");
+    const QString japanese = QStringLiteral("ja_JP.UTF-8");
+    const auto row = [](const char* name, const QString& lang, const QStringList& arguments,
+                        const QByteArray& input, int status, const QByteArray& out,
+                        const QByteArray& err) {
+      QTest::newRow(name) << lang << arguments << input << status << out << "velunari: " + err;
+    };
+    row("link without /m", english, {"--print", "http://example.jp/"}, {}, 1, {}, kNoSeparator);
+    row("link without /m on line 2", english, {"--print"}, "a\nhttp://x\nb\n", 1,
+        CoreLines({{u"a"}, {u"b"}}), "line 2: " + kNoSeparator);
+    row("ja: link without /m, the window's message", japanese, {"--print"}, "http://x\n", 1, {},
+        "1 行目: リンクの区切り「/m」が見つかりません。アドレスの後に /m と表示する文字を続けて"
+        "ください。\n");
+    // Offsets count bytes from the start of the input.
+    row("cut sequence on line 2", english, {"--print"}, "ab\n\xE3\x81\nc", 1,
+        CoreLines({{u"ab"}, {u"c"}}), "line 2: Not UTF-8: an invalid byte at offset 3.\n");
+    row("encoded surrogate", english, {"--print"}, "日本\xED\xA0\x80", 1, {},
+        "line 1: Not UTF-8: an invalid byte at offset 6.\n");
+    row("overlong form", english, {"--print"}, "x\n/\xC0\xAF", 1, CoreLines({{u"x"}}),
+        "line 2: Not UTF-8: an invalid byte at offset 3.\n");
+    row("ja: invalid UTF-8", japanese, {"--print"}, "\x82\xA0", 1, {},
+        "1 行目: UTF-8 ではありません: バイト位置 0 が不正です。\n");
+    row("colour of three digits", english, {"--print", "--start", "#F00", "x"}, {}, 2, {},
+        "Invalid colour '#F00': give #RRGGBB or a colour name." + kTryHelp);
+    row("unknown colour name", english, {"--print", "--end=reddish", "x"}, {}, 2, {},
+        "Invalid colour 'reddish': give #RRGGBB or a colour name." + kTryHelp);
+    row("transparent is no colour", english, {"--print", "--end", "transparent", "x"}, {}, 2, {},
+        "Invalid colour 'transparent': give #RRGGBB or a colour name." + kTryHelp);
+    row("colour without its value", english, {"--print", "--start"}, {}, 2, {},
+        "Missing value after '--start'." + kTryHelp);
+    row("unknown option", english, {"--print", "--hart", "x"}, {}, 2, {},
+        "Unknown option 'hart'." + kTryHelp);
+    row("markup option for the window", english, {"--heart"}, {}, 2, {},
+        "'--heart' goes with --print or --copy." + kTryHelp);
+    row("--print and --copy", english, {"--print", "--copy", "x"}, {}, 2, {},
+        "Give --print or --copy, not both." + kTryHelp);
+    row("--shift-jis with --copy", english, {"--copy", "--shift-jis", "x"}, {}, 2, {},
+        "'--shift-jis' goes with --print: --copy offers every form." + kTryHelp);
+    row("ja: invalid colour", japanese, {"--print", "--start", "あか", "x"}, {}, 2, {},
+        "色 'あか' は使えません。#RRGGBB か色の名前を指定してください。詳しくは 'velunari "
+        "--help' を実行してください。\n");
+    row("--copy with no display", english, {"--copy", "x"}, {}, 1, {},
+        "no display found (DISPLAY is not set)\n");
+    row("--copy of a link without /m", english, {"--copy"}, "x\nhttp://x\n", 1, {},
+        "line 2: " + kNoSeparator);
+  }
+
+  void SaysWhatGoesWrong() {
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const Run run = RunProgram(arguments, input, lang);
+    // Qt may warn of its run-time folder before the display is looked for.
+    QByteArray said;
+    for (const QByteArray& line : run.err.split('\n')) {
+      if (!line.isEmpty() && !line.startsWith("QStandardPaths: ")) said += line + '\n';
+    }
+    QCOMPARE(said, err);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.status, status);
+  }
+
+  // The shell passes the bytes as they are; the offset counts them in the
+  // arguments joined by spaces.
+  void RefusesAnArgumentThatIsNoUtf8() {
+    QProcess shell;
+    shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral(R"sh("$0" --print ok "$(printf 'a\377')")sh"),
+                 QStringLiteral(VELUNARI_BINARY)});
+    QVERIFY(shell.waitForFinished(10000));
+    QCOMPARE(shell.readAllStandardError(),
+             QByteArray("velunari: Not UTF-8: an invalid byte at offset 4.\n"));
+    QCOMPARE(shell.readAllStandardOutput(), QByteArray());
+    QCOMPARE(shell.exitCode(), 1);
+  }
+
+  // A reader that has gone (a closed pipe) or a full disk ends the writing
+  // with status 1 and a message, at the first write.
+  void WriteErrorsEndTheWriting_data() {
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("closed pipe") << QString() << QByteArray("Broken pipe");
+    QTest::newRow("full disk") << QStringLiteral("/dev/full")
+                               << QByteArray("No space left on device");
+  }
+
+  void WriteErrorsEndTheWriting() {
+    QFETCH(QString, to);
+    QFETCH(QByteArray, err);
+    int fd = -1;
+    if (to.isEmpty()) {
+      int ends[2];
+      QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+      ::close(ends[0]);
+      fd = ends[1];
+    } else {
+      fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CLOEXEC);
+      QVERIFY(fd >= 0);
+    }
+    // Enough lines to need several writes.
+    QByteArray input;
+    for (int line = 0; line < 100000; ++line) input += "日本語のテキスト\n";
+    const Run run = RunProgram({QStringLiteral("--print")}, input, QStringLiteral("C.UTF-8"), fd);
+    QCOMPARE(run.err, "velunari: Cannot write the markup: " + err + ".\n");
+    QCOMPARE(run.status, 1);
+  }
+};
+
+}  // namespace velunari::e2e
+
+QTEST_GUILESS_MAIN(velunari::e2e::PrintMarkupTest)
+#include "print_markup_test.moc"

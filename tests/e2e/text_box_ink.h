@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QRect>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+
+namespace velunari::e2e {
+
+// The text box's inside in the client area, where committed and
+// unconfirmed text is drawn.
+inline constexpr QRect kTextBoxInside{11, 11, 307, 19};
+
+// How wide the text drawn in the box is, the cursor aside. A conversion
+// that is not confirmed yet is drawn highlighted, so anything darker than
+// the white background counts.
+inline int DrawnWidth(const QImage& box) {
+  int left = box.width(), right = -1;
+  for (int y = 0; y < box.height(); ++y) {
+    for (int x = 0; x < box.width(); ++x) {
+      if (qGray(box.pixel(x, y)) < 200) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  return right < left ? 0 : right - left + 1;
+}
+
+// The client area in a screenshot of the window, inside whatever frame and
+// title bar came with it (at the bottom, as wide a border on each side as
+// below).
+inline QImage ClientArea(const QImage& window) {
+  const int border = (window.width() - 335) / 2;
+  return window.copy(border, window.height() - 79 - border, 335, 79);
+}
+
+// Waits until the box, in the client area capture gives, shows text and
+// looks the same twice in a row: the input method has drawn what was typed.
+inline bool WaitUntilDrawn(const std::function<QImage()>& capture) {
+  QImage before;
+  const QDeadlineTimer deadline(5000);
+  while (!deadline.hasExpired()) {
+    const QImage now = capture().copy(kTextBoxInside);
+    if (DrawnWidth(now) > 4 && now == before) return true;
+    before = now;
+    QTest::qWait(50);
+  }
+  return false;
+}
+
+}  // namespace velunari::e2e
