@@ -13,9 +13,10 @@ namespace {
 // and the reader then hold a piece in memory they already have (a 16 MB one
 // takes fresh pages in a server and a reader that are new, as a user's
 // first paste meets them) and in the processor's cache, and each piece is
-// written while the reader takes the last. A 30 MB markup went to xclip in
-// about 0.15 s instead of 0.2 s, and its first read in a fresh program and
-// server took little longer than the next.
+// written while the reader takes the last. In a program and X server
+// started afresh (window_benchmark go-afresh), 30 MB of UTF-8 went to xclip
+// in about 0.13 s instead of 0.2 s, and its first read in 0.17 s instead of
+// 0.29 s.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
 }  // namespace
