@@ -265,11 +265,23 @@ bool WaylandSession::StartSway() {
   return StartInputClient(QStringLiteral(VELUNARI_SWAY_INPUT_CLIENT));
 }
 
+// GNOME's settings, for mutter and GNOME Shell, in a file of the session's
+// own. Keys go to them as separate calls for the press and the release, and
+// on a busy machine a release can come after the delay at which the program
+// would repeat the key itself (a Tab twice moves the focus past ＧＯ): the
+// keyboard does not repeat.
+const QByteArray kGnomeSettings = "[org/gnome/desktop/peripherals/keyboard]\nrepeat=false\n";
+
+bool WaylandSession::WriteGnomeSettings(const QByteArray& settings) {
+  user_.environment().insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
+  return user_.WriteFile(QStringLiteral(".config/glib-2.0/settings/keyfile"), settings);
+}
+
 // mutter 43, as GNOME runs it without a display: it aborts without a
 // session bus of its own. It has no virtual keyboard protocol; keys go
 // through its remote desktop interface instead.
 bool WaylandSession::StartMutter() {
-  if (!user_.StartBus()) return false;
+  if (!user_.StartBus() || !WriteGnomeSettings(kGnomeSettings)) return false;
   compositor_log_ = Log("mutter");
   QProcess* mutter = compositor_process_ = user_.StartDaemon(
       QStringLiteral("mutter"),
@@ -291,14 +303,13 @@ bool WaylandSession::StartMutter() {
 // it starts in the overview, where no window gets the keyboard.
 bool WaylandSession::StartGnomeShell(int scale, bool mozc) {
   const QSize screen = scale == 1 ? kScreen : kLargeScreen;
-  // GNOME's settings in a file of the session's own: new windows in the
+  // New windows in the
   // middle of the screen (see ClickByRelativeMotion), and Mozc as the input
   // source when there is to be one, as a Japanese user adds it.
-  QByteArray settings = "[org/gnome/mutter]\ncenter-new-windows=true\n";
+  QByteArray settings = kGnomeSettings + "[org/gnome/mutter]\ncenter-new-windows=true\n";
   if (mozc) settings += "[org/gnome/desktop/input-sources]\nsources=[('ibus', 'mozc-jp')]\n";
-  user_.environment().insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
   if (!user_.StartBus() || !user_.StartBus(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")) ||
-      !user_.WriteFile(QStringLiteral(".config/glib-2.0/settings/keyfile"), settings) ||
+      !WriteGnomeSettings(settings) ||
       (scale != 1 &&
        !user_.WriteFile(QStringLiteral(".config/monitors.xml"), MonitorsXml(scale)))) {
     return false;

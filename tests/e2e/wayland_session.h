@@ -121,6 +121,7 @@ class WaylandSession {
   void EndProgram();
   bool InstallDesktopEntry();
   bool StartSway();
+  bool WriteGnomeSettings(const QByteArray& settings);
   bool StartMutter();
   bool StartGnomeShell(int scale, bool mozc);
   bool StartKwin(bool own_input_method);
