@@ -21,6 +21,7 @@
 #include "qt_clipboard.h"
 #include "session_signals.h"
 #include "text_markup.h"
+#include "windowless_clipboard.h"
 
 namespace velunari {
 namespace {
@@ -60,7 +61,10 @@ std::shared_ptr<const MarkupSource> MarkupToCopy(const MarkupRequest& request) {
 }
 
 // The detached process: takes the clipboard, says it is ready, and serves
-// it until the clipboard's lifetime ends.
+// it until the clipboard's lifetime ends. Where the window system lets a
+// program with no window set the clipboard, it does so; elsewhere Qt's
+// clipboard takes the copy, from a window that has the keyboard for the
+// moment of it where Wayland wants one.
 int Serve(const CommandLine& command_line, std::shared_ptr<const MarkupSource> markup, int argc,
           char* argv[], const std::function<void()>& ready) {
   NameTheProgram();
@@ -70,16 +74,19 @@ int Serve(const CommandLine& command_line, std::shared_ptr<const MarkupSource> m
   QGuiApplication::setQuitOnLastWindowClosed(false);
 
   SessionSignals session_signals;
-  QtClipboard clipboard;
-  ClipboardLifetime lifetime(clipboard);
+  std::unique_ptr<ServedClipboard> clipboard = WindowlessClipboard();
+  const bool windowless = clipboard != nullptr;
+  if (!windowless) clipboard = std::make_unique<QtClipboard>();
+  ClipboardLifetime lifetime(*clipboard);
   QObject::connect(&session_signals, &SessionSignals::Terminate, &lifetime,
                    &ClipboardLifetime::EndRequested);
   CopyFocus focus;
-  if (!focus.Take(kFocusTimeoutMs)) {
+  if (!windowless && !focus.Take(kFocusTimeoutMs)) {
     Complain(InUserLanguage(command_line::kNoKeyboardFocus));
     return kFailed;
   }
-  if (!clipboard.ReplaceMarkup(std::move(markup)) || !focus.Confirmed(kFocusTimeoutMs)) {
+  if (!clipboard->ReplaceMarkup(std::move(markup)) ||
+      (!windowless && !focus.Confirmed(kFocusTimeoutMs))) {
     Complain(InUserLanguage(command_line::kClipboardRefused));
     return kFailed;
   }

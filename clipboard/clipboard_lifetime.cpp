@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "platform_clipboard.h"
-#include "qt_clipboard.h"
+#include "served_clipboard.h"
 
 namespace velunari {
 
-ClipboardLifetime::ClipboardLifetime(QtClipboard& clipboard) : clipboard_(clipboard) {
-  connect(&clipboard_, &QtClipboard::Changed, this, &ClipboardLifetime::ClipboardChanged);
-  connect(&clipboard_, &QtClipboard::TransfersEnded, this, [this] {
+ClipboardLifetime::ClipboardLifetime(ServedClipboard& clipboard) : clipboard_(clipboard) {
+  connect(&clipboard_, &ServedClipboard::Changed, this, &ClipboardLifetime::ClipboardChanged);
+  connect(&clipboard_, &ServedClipboard::TransfersEnded, this, [this] {
     if (state_ == State::Finishing) End();
   });
 }

@@ -6,7 +6,7 @@
 namespace velunari {
 
 class ClipboardManagerHandOver;
-class QtClipboard;
+class ServedClipboard;
 
 // When the program may end. X11 and Wayland clipboards are served by the
 // program that copied, so what GO put there would be gone with the process.
@@ -22,7 +22,7 @@ class ClipboardLifetime : public QObject {
   static constexpr const char* kWaitingMessage =
       "velunari: the markup stays on the clipboard until something else is copied\n";
 
-  explicit ClipboardLifetime(QtClipboard& clipboard);
+  explicit ClipboardLifetime(ServedClipboard& clipboard);
   ~ClipboardLifetime() override;
 
   // The window has closed (its close box, or the terminal hung up).
@@ -53,7 +53,7 @@ class ClipboardLifetime : public QObject {
   void FinishTransfers();
   void End();
 
-  QtClipboard& clipboard_;
+  ServedClipboard& clipboard_;
   State state_ = State::Running;
   bool end_requested_ = false;
   std::unique_ptr<ClipboardManagerHandOver> hand_over_;

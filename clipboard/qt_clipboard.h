@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QObject>
 #include <QPointer>
 #include <cstddef>
 #include <memory>
 
-#include "clipboard.h"
+#include "served_clipboard.h"
 
 namespace velunari {
 
-class ClipboardManagerHandOver;
 class EncodedMarkup;
 class MarkupMimeData;
 class PlatformClipboard;
@@ -20,7 +18,7 @@ class PlatformClipboard;
 // legacy Japanese encoding. Each encoding is written when a program first
 // asks for it and then kept, so that any number of readers share one copy.
 // On X11 this program serves every request for it itself.
-class QtClipboard : public QObject, public Clipboard {
+class QtClipboard : public ServedClipboard {
   Q_OBJECT
 
  public:
@@ -29,28 +27,16 @@ class QtClipboard : public QObject, public Clipboard {
 
   bool ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) override;
 
-  // Whether the clipboard still holds what this program put there last, as
-  // the window system (not only Qt's own record) says.
-  bool Owns() const;
+  bool Owns() const override;
 
   // The size in bytes of the largest encoding a reader can ask for, or 0
   // when nothing was copied.
   std::size_t LargestEncodingBytes() const;
 
-  // Whether a reader is still being sent the markup in pieces (X11): it may go
-  // on after the clipboard has passed to another program.
-  bool TransfersInProgress() const;
+  // Readers are sent the markup in pieces on X11 alone.
+  bool TransfersInProgress() const override;
 
-  // Starts handing the clipboard to the session's clipboard manager, where
-  // the window system has one that will take the markup; nothing otherwise.
-  std::unique_ptr<ClipboardManagerHandOver> HandOverToManager();
-
- signals:
-  // The clipboard has changed hands: another program copied, or it was
-  // emptied.
-  void Changed();
-  // The last transfer in progress has ended.
-  void TransfersEnded();
+  std::unique_ptr<ClipboardManagerHandOver> HandOverToManager() override;
 
  private:
   // Qt deletes the markup's data when another program takes the clipboard.

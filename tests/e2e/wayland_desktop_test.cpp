@@ -147,9 +147,9 @@ class WaylandDesktopTest : public QObject {
 
   // velunari --copy in a shell: back at the prompt at once, the markup on
   // the clipboard in every form, served by a process of its own until
-  // another program copies. sway takes a copy only with the serial of an
-  // input event, which Qt 6.4 does not keep for a window that was only
-  // given the keyboard: there it is refused, and said so.
+  // another program copies. On sway and kwin with no window at all (the
+  // compositor's data control), on mutter and GNOME Shell from a window that
+  // has the keyboard for a moment.
   void CopyFromTheShell() {
     WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
@@ -162,13 +162,6 @@ class WaylandDesktopTest : public QObject {
                               QStringLiteral("コピー") + QString::fromLatin1(number)};
     std::unique_ptr<QProcess> copy = wayland.Launch(command.first(), command.mid(1));
     QVERIFY(copy->waitForFinished(10000));
-    if (kCompositor == Compositor::kSway) {
-      QCOMPARE(HowItEnded(*copy), QStringLiteral("status 1"));
-      QCOMPARE(copy->readAllStandardError(),
-               "velunari: Could not copy to the clipboard. Please try again.\n");
-      QVERIFY(ProcessesRunning(command).isEmpty());
-      return;
-    }
     QVERIFY2(HowItEnded(*copy) == QStringLiteral("status 0"),
              qPrintable(HowItEnded(*copy) + u' ' + copy->readAllStandardError()));
     QList<QByteArray> digits;

@@ -1,0 +1,157 @@
+#include "wayland_data_control_clipboard.h"
+
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <QGuiApplication>
+#include <cstring>
+
+#include "encoded_markup.h"
+#include "platform_clipboard.h"
+#include "wlr-data-control-unstable-v1-client-protocol.h"
+
+namespace velunari {
+namespace {
+
+// Version 1 has all the clipboard needs; 2 adds the primary selection.
+constexpr unsigned kDataControlVersion = 1;
+constexpr unsigned kSeatVersion = 1;
+
+void Ignore(void*, wl_registry*, unsigned) {}
+void IgnoreOffer(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1*) {}
+
+}  // namespace
+
+std::unique_ptr<ServedClipboard> WindowlessClipboard() {
+  // Where the program runs on X11 (XWayland, say), so does its clipboard.
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
+  return WaylandDataControlClipboard::ForThisSession();
+}
+
+std::unique_ptr<WaylandDataControlClipboard> WaylandDataControlClipboard::ForThisSession() {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return nullptr;
+  std::unique_ptr<WaylandDataControlClipboard> clipboard(new WaylandDataControlClipboard(display));
+  if (clipboard->manager_ == nullptr) return nullptr;
+  return clipboard;
+}
+
+WaylandDataControlClipboard::WaylandDataControlClipboard(wl_display* display) : display_(display) {
+  static const wl_registry_listener registry_listener{&Global, &Ignore};
+  registry_ = wl_display_get_registry(display_);
+  wl_registry_add_listener(registry_, &registry_listener, this);
+  wl_display_roundtrip(display_);
+  if (manager_ == nullptr || seat_ == nullptr) return;
+
+  static const zwlr_data_control_device_v1_listener device_listener{&IgnoreOffer, &Selection,
+                                                                    &Finished, &IgnoreOffer};
+  device_ = zwlr_data_control_manager_v1_get_data_device(manager_, seat_);
+  zwlr_data_control_device_v1_add_listener(device_, &device_listener, this);
+  // The seat's selection as it is comes first.
+  wl_display_roundtrip(display_);
+  events_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
+  connect(events_.get(), &QSocketNotifier::activated, this,
+          &WaylandDataControlClipboard::ReadEvents);
+  connect(&transfers_, &PipeTransfers::AllEnded, this, &ServedClipboard::TransfersEnded);
+}
+
+WaylandDataControlClipboard::~WaylandDataControlClipboard() {
+  events_.reset();
+  if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
+  if (device_ != nullptr) zwlr_data_control_device_v1_destroy(device_);
+  if (seat_ != nullptr) wl_seat_destroy(seat_);
+  if (manager_ != nullptr) zwlr_data_control_manager_v1_destroy(manager_);
+  wl_registry_destroy(registry_);
+  wl_display_disconnect(display_);
+}
+
+bool WaylandDataControlClipboard::ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) {
+  if (device_ == nullptr) return false;
+  auto encoded = std::make_shared<const EncodedMarkup>(std::move(markup));
+
+  static const zwlr_data_control_source_v1_listener source_listener{&Send, &Cancelled};
+  zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(manager_);
+  zwlr_data_control_source_v1_add_listener(source, &source_listener, this);
+  for (const TextFormat& format : TextFormats()) {
+    zwlr_data_control_source_v1_offer(source, format.mime_type.toUtf8().constData());
+  }
+  zwlr_data_control_device_v1_set_selection(device_, source);
+  // Replaced: the compositor cancels it, and its readers keep their share.
+  if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
+  source_ = source;
+  markup_ = std::move(encoded);
+
+  // The compositor announces the selection it has taken to every data
+  // device, this one too; one it refused it does not.
+  const int selections_before = selections_;
+  if (wl_display_roundtrip(display_) < 0) Lost();
+  return Owns() && selections_ > selections_before;
+}
+
+std::unique_ptr<ClipboardManagerHandOver> WaylandDataControlClipboard::HandOverToManager() {
+  return nullptr;
+}
+
+void WaylandDataControlClipboard::ReadEvents() {
+  if (wl_display_dispatch(display_) < 0) {
+    events_->setEnabled(false);
+    Lost();
+    return;
+  }
+  wl_display_flush(display_);
+}
+
+void WaylandDataControlClipboard::Lost() {
+  if (source_ == nullptr) return;
+  zwlr_data_control_source_v1_destroy(source_);
+  source_ = nullptr;
+  emit Changed();
+}
+
+void WaylandDataControlClipboard::Global(void* self, wl_registry* registry, unsigned name,
+                                         const char* interface, unsigned version) {
+  auto& clipboard = *static_cast<WaylandDataControlClipboard*>(self);
+  if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0 &&
+      clipboard.manager_ == nullptr && version >= kDataControlVersion) {
+    clipboard.manager_ = static_cast<zwlr_data_control_manager_v1*>(wl_registry_bind(
+        registry, name, &zwlr_data_control_manager_v1_interface, kDataControlVersion));
+  } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && clipboard.seat_ == nullptr) {
+    // The first seat: a desktop has one.
+    clipboard.seat_ =
+        static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, kSeatVersion));
+  }
+}
+
+void WaylandDataControlClipboard::Selection(void* self, zwlr_data_control_device_v1*,
+                                            zwlr_data_control_offer_v1* offer) {
+  // What the clipboard holds is not read here: only that it changed.
+  if (offer == nullptr) return;
+  zwlr_data_control_offer_v1_destroy(offer);
+  ++static_cast<WaylandDataControlClipboard*>(self)->selections_;
+}
+
+void WaylandDataControlClipboard::Finished(void* self, zwlr_data_control_device_v1* device) {
+  auto& clipboard = *static_cast<WaylandDataControlClipboard*>(self);
+  zwlr_data_control_device_v1_destroy(device);
+  clipboard.device_ = nullptr;
+  clipboard.Lost();
+}
+
+// Only the source the selection was last set to is told: the others are
+// destroyed.
+void WaylandDataControlClipboard::Send(void* self, zwlr_data_control_source_v1*,
+                                       const char* mime_type, int fd) {
+  auto& clipboard = *static_cast<WaylandDataControlClipboard*>(self);
+  const std::optional<Encoding> encoding = EncodingOf(QString::fromUtf8(mime_type));
+  if (!encoding) {
+    ::close(fd);
+    return;
+  }
+  clipboard.transfers_.Start(fd, clipboard.markup_->Shared(*encoding));
+}
+
+void WaylandDataControlClipboard::Cancelled(void* self, zwlr_data_control_source_v1*) {
+  static_cast<WaylandDataControlClipboard*>(self)->Lost();
+}
+
+}  // namespace velunari
