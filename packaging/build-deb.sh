@@ -30,13 +30,16 @@ stamp=$build/source-date-epoch
 # protection and control-flow protection (Intel CET).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
 export DEB_CXXFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
+export DEB_CFLAGS_MAINT_APPEND=$DEB_CXXFLAGS_MAINT_APPEND
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+# The C of the Wayland protocol's client code (made by wayland-scanner).
+cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 # Configured afresh: a build folder keeps every -D it was once given, and the
 # package would go on naming a web address a later build did not give.
 cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELUNARI_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 echo "$SOURCE_DATE_EPOCH" >"$stamp"

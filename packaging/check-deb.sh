@@ -26,8 +26,8 @@ for path in ./usr/bin/velunari \
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libicu72 qt6-wayland qt6-translations-l10n fonts-ipafont-gothic \
-               fonts-urw-base35; do
+for package in libqt6widgets6 libicu72 libwayland-client0 qt6-wayland qt6-translations-l10n \
+               fonts-ipafont-gothic fonts-urw-base35; do
   grep -q "\b$package\b" <<<"$depends" || { echo "missing dependency: $package in: $depends"; exit 1; }
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

@@ -11,8 +11,9 @@ program=(
   # Qt's Japanese texts for its dialogs; the faces the window's fonts stand
   # for (IPA Gothic) and the Symbol face that draws the heart.
   qt6-translations-l10n fonts-ipafont-gothic fonts-urw-base35
-  # Native Wayland next to X11.
-  qt6-wayland
+  # Native Wayland next to X11; the copy from the shell through the
+  # compositor's data control (Wayland's client library and its scanner).
+  qt6-wayland libwayland-dev libwayland-bin
 )
 tests=(
   libgtest-dev
@@ -33,9 +34,8 @@ tests=(
   # The same in a headless GNOME (mutter, and gnome-shell with XWayland and
   # GNOME's X settings daemon) and KDE (kwin_wayland with its Breeze frame),
   # keys and the pointer sent by the tests' own client of each one's input
-  # interface (Wayland's scanner and KDE's protocol files; xkbcommon turns
-  # key names into keys).
-  mutter gnome-shell xwayland kwin-wayland kwin-style-breeze libwayland-dev
+  # interface (KDE's protocol files; xkbcommon turns key names into keys).
+  mutter gnome-shell xwayland kwin-wayland kwin-style-breeze
   plasma-wayland-protocols libxkbcommon-dev
   # Checks of the installed desktop entry, AppStream data, icons (looked up
   # and drawn by GTK's icon theme, the SVG through librsvg) and manual pages

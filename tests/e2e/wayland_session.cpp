@@ -840,8 +840,9 @@ bool WaylandSession::PasteIntoTextBox(const QString& text) {
 }
 
 std::unique_ptr<QProcess> WaylandSession::Launch(const QString& program,
-                                                 const QStringList& arguments) {
-  return user_.Launch(program, arguments);
+                                                 const QStringList& arguments,
+                                                 const QString& output_file) {
+  return user_.Launch(program, arguments, output_file);
 }
 
 }  // namespace velunari::e2e

@@ -99,8 +99,10 @@ class WaylandSession {
   // (Ctrl+V); false when the keys were not taken.
   bool PasteIntoTextBox(const QString& text);
   // Starts a program of the session's user, for the test to end or leave
-  // to the session's end.
-  std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments);
+  // to the session's end; its output, with its errors, to output_file where
+  // one is given.
+  std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments,
+                                   const QString& output_file = {});
 
   // Whether the input method the compositor runs (kwin's) has set itself up
   // for the control that last took the focus, where the program speaks to it
