@@ -12,6 +12,9 @@ namespace {
 
 // Which desktop this test binary runs on (one binary for each).
 constexpr Compositor kCompositor = VELUNARI_COMPOSITOR;
+// Whether the program copies from the shell with no window where the
+// compositor offers data control (built with VELUNARI_WAYLAND).
+constexpr bool kWindowlessCopy = VELUNARI_WINDOWLESS_COPY;
 
 const QStringList kTypes{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
                          QStringLiteral("text/plain;charset=Shift_JIS")};
@@ -149,7 +152,10 @@ class WaylandDesktopTest : public QObject {
   // the clipboard in every form, served by a process of its own until
   // another program copies. On sway and kwin with no window at all (the
   // compositor's data control), on mutter and GNOME Shell from a window that
-  // has the keyboard for a moment.
+  // has the keyboard for a moment. Without the data control code, sway
+  // refuses the window's copy (it takes one only with the serial of an
+  // input event, which Qt 6.4 does not keep for a window that was only
+  // given the keyboard), and that is said.
   void CopyFromTheShell() {
     WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
@@ -162,6 +168,13 @@ class WaylandDesktopTest : public QObject {
                               QStringLiteral("コピー") + QString::fromLatin1(number)};
     std::unique_ptr<QProcess> copy = wayland.Launch(command.first(), command.mid(1));
     QVERIFY(copy->waitForFinished(10000));
+    if (kCompositor == Compositor::kSway && !kWindowlessCopy) {
+      QCOMPARE(HowItEnded(*copy), QStringLiteral("status 1"));
+      QCOMPARE(copy->readAllStandardError(),
+               "velunari: Could not copy to the clipboard. Please try again.\n");
+      QVERIFY(ProcessesRunning(command).isEmpty());
+      return;
+    }
     QVERIFY2(HowItEnded(*copy) == QStringLiteral("status 0"),
              qPrintable(HowItEnded(*copy) + u' ' + copy->readAllStandardError()));
     QList<QByteArray> digits;
