@@ -21,9 +21,6 @@ constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 }  // namespace
 
 PipeTransfers::PipeTransfers() {
-  // A reader that closes its end early must end its transfer alone: the
-  // write then fails with EPIPE rather than ending the process.
-  ::signal(SIGPIPE, SIG_IGN);
   // Only while something is being sent: a waiting program sleeps.
   stall_check_.setInterval(1000);
   connect(&stall_check_, &QTimer::timeout, this, &PipeTransfers::DropStalled);
@@ -34,6 +31,9 @@ PipeTransfers::~PipeTransfers() {
 }
 
 void PipeTransfers::Start(int fd, std::shared_ptr<SharedEncoding> markup) {
+  // A reader that closes its end early must end its transfer alone: the
+  // write then fails with EPIPE rather than ending the process.
+  ::signal(SIGPIPE, SIG_IGN);
   const int flags = ::fcntl(fd, F_GETFL);
   if (markup == nullptr || flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
     ::close(fd);

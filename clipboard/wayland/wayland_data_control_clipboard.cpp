@@ -93,7 +93,15 @@ std::unique_ptr<ClipboardManagerHandOver> WaylandDataControlClipboard::HandOverT
 }
 
 void WaylandDataControlClipboard::ReadEvents() {
-  if (wl_display_dispatch(display_) < 0) {
+  // Reads only what has come, never waiting for more: the readers' pipes
+  // are written in the same loop.
+  bool connected = true;
+  while (connected && wl_display_prepare_read(display_) != 0) {
+    connected = wl_display_dispatch_pending(display_) >= 0;
+  }
+  connected = connected && wl_display_read_events(display_) == 0 &&
+              wl_display_dispatch_pending(display_) >= 0;
+  if (!connected) {
     events_->setEnabled(false);
     Lost();
     return;
