@@ -28,7 +28,8 @@ std::optional<ColorValue> NamedColourValue(const QString& written) {
 }  // namespace
 
 std::optional<ColorValue> ParseColour(const QString& written) {
-  static const QRegularExpression rgb(QStringLiteral("^#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})$"));
+  static const QRegularExpression rgb(
+      QStringLiteral("^#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})$"));
   if (!written.startsWith(u'#')) return NamedColourValue(written);
   // Only the one form the markup itself writes, not QColor's #RGB or
   // #AARRGGBB.

@@ -32,11 +32,11 @@ int main(int argc, char* argv[]) {
       "namespace {\n\nconstexpr NamedColour kColours[] = {\n";
   for (const QString& name : names) {
     const QColor color = QColor::fromString(name);
-    source += QStringLiteral("    {\"%1\", 0x%2},\n")
-                  .arg(name)
-                  .arg(color.red() | (color.green() << 8) | (color.blue() << 16), 6, 16,
-                       QLatin1Char('0'))
-                  .toLatin1();
+    source +=
+        QStringLiteral("    {\"%1\", 0x%2},\n")
+            .arg(name)
+            .arg(color.red() | (color.green() << 8) | (color.blue() << 16), 6, 16, QLatin1Char('0'))
+            .toLatin1();
   }
   source +=
       "};\n\n}  // namespace\n\nconst std::span<const NamedColour> kNamedColours(kColours);\n\n"
