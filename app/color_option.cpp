@@ -1,18 +1,42 @@
 #include "color_option.h"
 
-#include <QColor>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "named_colours.h"
 
 namespace velunari {
+namespace {
+
+// A name as QColor reads one: in any case, spaces and tabs anywhere.
+std::optional<ColorValue> NamedColourValue(const QString& written) {
+  std::string name;
+  for (const QChar character : written) {
+    if (character == u' ' || character == u'\t') continue;
+    if (character.unicode() >= 0x80) return std::nullopt;
+    name += static_cast<char>(QChar::toLower(character.unicode()));
+  }
+  const auto found = std::lower_bound(
+      kNamedColours.begin(), kNamedColours.end(), name,
+      [](const NamedColour& colour, const std::string& key) { return colour.name < key; });
+  if (found == kNamedColours.end() || found->name != name) return std::nullopt;
+  return found->value;
+}
+
+}  // namespace
 
 std::optional<ColorValue> ParseColour(const QString& written) {
-  static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-  // QColor also reads #RGB, #AARRGGBB and longer forms; only names besides
-  // the one form the markup itself writes.
-  if (written.startsWith(u'#') && !rgb.match(written).hasMatch()) return std::nullopt;
-  const QColor color = QColor::fromString(written);
-  if (!color.isValid() || color.alpha() != 255) return std::nullopt;
-  return static_cast<ColorValue>(color.red() | (color.green() << 8) | (color.blue() << 16));
+  static const QRegularExpression rgb(
+      QStringLiteral("^#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})$"));
+  if (!written.startsWith(u'#')) return NamedColourValue(written);
+  // Only the one form the markup itself writes, not QColor's #RGB or
+  // #AARRGGBB.
+  const QRegularExpressionMatch match = rgb.match(written);
+  if (!match.hasMatch()) return std::nullopt;
+  const auto channel = [&match](int n) { return match.capturedView(n).toUInt(nullptr, 16); };
+  return static_cast<ColorValue>(channel(1) | (channel(2) << 8) | (channel(3) << 16));
 }
 
 }  // namespace velunari

@@ -160,6 +160,9 @@ inline constexpr LocalizedText kCannotRead{"Cannot read standard input: %1.",
                                            "標準入力を読めません: %1。"};
 inline constexpr LocalizedText kCannotWrite{"Cannot write the markup: %1.",
                                             "マークアップを書けません: %1。"};
+// When the window's program, installed beside this one, cannot be run.
+inline constexpr LocalizedText kCannotStartWindow{"Cannot start %1: %2.",
+                                                  "%1 を起動できません: %2。"};
 inline constexpr LocalizedText kNoMemory{"Not enough memory for the markup.",
                                          "メモリが足りないため、マークアップを作れません。"};
 // The window's own message, in Japanese.

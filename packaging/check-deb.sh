@@ -12,7 +12,7 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/velunari \
+for path in ./usr/bin/velunari ./usr/libexec/velunari/velunari \
             ./usr/share/applications/org.velunari.Velunari.desktop \
             ./usr/share/metainfo/org.velunari.Velunari.metainfo.xml \
             ./usr/share/icons/hicolor/32x32/apps/velunari.png \
@@ -41,24 +41,27 @@ version=$(dpkg-deb -f "$deb" Version)
 logged=$(zcat "$unpacked/usr/share/doc/velunari/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$logged" = "$version" ] || { echo "the changelog's version is $logged, the package's $version"; exit 1; }
 
-program=$unpacked/usr/bin/velunari
-sections=$(readelf -SW "$program")
-grep -qE ' \.(symtab|debug_info|comment) ' <<<"$sections" && { echo "the program is not stripped"; exit 1; }
-# Libraries are looked for where the system keeps them, nowhere first.
-dynamic=$(readelf -dW "$program")
-if grep -E 'RPATH|RUNPATH' <<<"$dynamic"; then
-  echo "the program carries a library search path"
-  exit 1
-fi
-# PIE, stack protector, fortified functions, RELRO, -z now and stack clash
-# protection, as Debian's hardening-check sees them. Its control-flow check
-# reads the IBT and SHSTK note of the linked program, which the linker
-# writes only when every object has it, and bookworm's C start files
-# (crt1.o, crti.o) have none: no bookworm program carries it. The program's
-# own code has the landing pads -fcf-protection puts in, checked below.
-hardening-check --nocfprotection "$program"
-landing_pads=$(objdump -d --no-show-raw-insn "$program" | grep -c endbr64 || true)
-[ "$landing_pads" -gt 0 ] || { echo "the program was not built with -fcf-protection (no endbr64)"; exit 1; }
+# Both programs: the one the shell starts and the desktop program it runs.
+for program in "$unpacked/usr/bin/velunari" "$unpacked/usr/libexec/velunari/velunari"; do
+  sections=$(readelf -SW "$program")
+  grep -qE ' \.(symtab|debug_info|comment) ' <<<"$sections" && { echo "the program is not stripped"; exit 1; }
+  # Libraries are looked for where the system keeps them, nowhere first.
+  dynamic=$(readelf -dW "$program")
+  if grep -E 'RPATH|RUNPATH' <<<"$dynamic"; then
+    echo "the program carries a library search path"
+    exit 1
+  fi
+  # PIE, stack protector, fortified functions, RELRO, -z now and stack clash
+  # protection, as Debian's hardening-check sees them. Its control-flow check
+  # reads the IBT and SHSTK note of the linked program, which the linker
+  # writes only when every object has it, and bookworm's C start files
+  # (crt1.o, crti.o) have none: no bookworm program carries it. The program's
+  # own code has the landing pads -fcf-protection puts in, checked below.
+  hardening-check --nocfprotection "$program"
+  landing_pads=$(objdump -d --no-show-raw-insn "$program" | grep -c endbr64 || true)
+  [ "$landing_pads" -gt 0 ] || { echo "the program was not built with -fcf-protection (no endbr64)"; exit 1; }
+  echo "$(basename "$program"): $(stat -c %s "$program") bytes ($landing_pads endbr64)"
+done
 
 # lintian's own status fails on errors only; its tags are judged below, and
 # shown whatever they are.
@@ -68,5 +71,5 @@ if grep -E '^[EWI]: ' <<<"$report"; then
   echo "lintian: errors, warnings or info tags above"
   exit 1
 fi
-echo "$(basename "$deb"): $(stat -c %s "$program") bytes of program ($landing_pads endbr64);" \
+echo "$(basename "$deb"):" \
   "Depends: $depends; Recommends: $recommends"

@@ -16,6 +16,14 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 share="$stage/usr/share"
 
 test -x "$stage/usr/bin/velunari"
+# The program the shell starts finds the desktop program where it is
+# installed: with no display, the window's program says so, rather than
+# that it cannot be started.
+no_window=$(env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 "$stage/usr/bin/velunari" 2>&1 || true)
+if ! grep -q display <<<"$no_window" || grep -q "Cannot start" <<<"$no_window"; then
+  echo "the installed program did not run the window's program: $no_window"
+  exit 1
+fi
 desktop-file-validate "$share/applications/org.velunari.Velunari.desktop"
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.velunari.Velunari.metainfo.xml"
 for size in 32 64 128 256; do

@@ -11,4 +11,4 @@ cmake --preset default
 cmake --build --preset default -j "$(nproc)"
 build/default/benchmarks/markup_benchmark "$@"
 build/default/benchmarks/window/window_benchmark
-benchmarks/shell/print_benchmark.sh build/default/app/velunari
+benchmarks/shell/print_benchmark.sh build/default/bin/velunari

@@ -17,4 +17,4 @@ if [ -n "$no_display" ]; then
   trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
   echo "No display found: the window opens on Xvfb at DISPLAY=$DISPLAY; it stops with the program."
 fi
-build/program/app/velunari
+build/program/bin/velunari
