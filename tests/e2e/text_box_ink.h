@@ -39,9 +39,9 @@ inline QImage ClientArea(const QImage& window) {
 
 // Waits until the box, in the client area capture gives, shows text and
 // looks the same twice in a row: the input method has drawn what was typed.
-inline bool WaitUntilDrawn(const std::function<QImage()>& capture) {
+inline bool WaitUntilDrawn(const std::function<QImage()>& capture, int timeout_ms = 5000) {
   QImage before;
-  const QDeadlineTimer deadline(5000);
+  const QDeadlineTimer deadline(timeout_ms);
   while (!deadline.hasExpired()) {
     const QImage now = capture().copy(kTextBoxInside);
     if (DrawnWidth(now) > 4 && now == before) return true;

@@ -49,12 +49,13 @@ bool PressGo(WaylandSession& wayland) {
 // Types into the text box, and where the compositor shows the window, waits
 // until the box shows what was typed: the input method GNOME runs takes
 // each key and hands it back later, and a click meanwhile would come first.
-// Empty, or why it failed.
+// A compositor's screenshots come slowly on a busy machine, hence the long
+// wait, which ends as soon as the box is drawn. Empty, or why it failed.
 QString TypeIntoBox(WaylandSession& wayland, const QString& text) {
   if (!wayland.Type(text)) return QStringLiteral("not typed: ") + wayland.LastFailure();
   if (wayland.CaptureWindow(false).isNull()) return {};
   const bool drawn =
-      WaitUntilDrawn([&wayland] { return ClientArea(wayland.CaptureWindow(false)); });
+      WaitUntilDrawn([&wayland] { return ClientArea(wayland.CaptureWindow(false)); }, 15000);
   return drawn ? QString() : QStringLiteral("the text box did not show the typed text");
 }
 
