@@ -11,15 +11,6 @@
 #include "shared_encoding.h"
 
 namespace velunari {
-namespace {
-
-// How far the encoding is written ahead of the reader that has come
-// furthest: the first reader of a long markup starts at once, and the rest
-// is written while it takes what is there.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-
-}  // namespace
-
 PipeTransfers::PipeTransfers() {
   // Only while something is being sent: a waiting program sleeps.
   stall_check_.setInterval(1000);
@@ -57,7 +48,8 @@ void PipeTransfers::SendOn(int fd) {
   while (transfer.sent < markup.size()) {
     std::size_t written = 0;
     try {
-      written = markup.WriteUpTo(std::min(markup.size(), transfer.sent + kPieceBytes));
+      written =
+          markup.WriteUpTo(std::min(markup.size(), transfer.sent + SharedEncoding::kPieceBytes));
     } catch (const std::exception&) {
       End(fd);
       return;
@@ -96,7 +88,7 @@ void PipeTransfers::End(int fd) {
 void PipeTransfers::DropStalled() {
   for (auto at = transfers_.begin(); at != transfers_.end();) {
     const int fd = at->first;
-    const bool stalled = at->second.since_progress.hasExpired(kStalledMs);
+    const bool stalled = at->second.since_progress.hasExpired(SharedEncoding::kStalledReaderMs);
     ++at;
     if (stalled) End(fd);
   }

@@ -18,14 +18,12 @@ class SharedEncoding;
 // holds up no other. Each transfer keeps its own share of the markup: it
 // goes on after the clipboard has passed to another program. The encoding
 // is written a piece ahead of its first reader. A reader that takes nothing
-// for kStalledMs, or that closes its end, is dropped, and so is one whose
-// next piece cannot be written (no memory on the way).
+// for SharedEncoding::kStalledReaderMs, or that closes its end, is dropped,
+// and so is one whose next piece cannot be written (no memory on the way).
 class PipeTransfers : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int kStalledMs = 5000;
-
   PipeTransfers();
   ~PipeTransfers() override;
 

@@ -7,23 +7,9 @@
 #include "x11_connection.h"
 
 namespace velunari {
-namespace {
-
-// Pieces of a megabyte, not of the largest request (16 MB): the X server
-// and the reader then hold a piece in memory they already have (a 16 MB one
-// takes fresh pages in a server and a reader that are new, as a user's
-// first paste meets them) and in the processor's cache, and each piece is
-// written while the reader takes the last. In a program and X server
-// started afresh (window_benchmark go-afresh), 30 MB of UTF-8 went to xclip
-// in about 0.13 s instead of 0.2 s, and its first read in 0.17 s instead of
-// 0.29 s.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-
-}  // namespace
-
 X11IncrTransfers::X11IncrTransfers(xcb_connection_t* connection)
     : connection_(connection),
-      piece_bytes_(std::min(kPieceBytes, x11::LargestPropertyBytes(connection))) {
+      piece_bytes_(std::min(SharedEncoding::kPieceBytes, x11::LargestPropertyBytes(connection))) {
   // Only while something is being sent: a waiting program sleeps.
   stall_check_.setInterval(1000);
   connect(&stall_check_, &QTimer::timeout, this, &X11IncrTransfers::DropStalled);
@@ -131,7 +117,7 @@ void X11IncrTransfers::DropWindow(unsigned window) {
 
 void X11IncrTransfers::DropStalled() {
   for (auto at = transfers_.begin(); at != transfers_.end();) {
-    if (at->second.since_progress.hasExpired(kStalledMs)) {
+    if (at->second.since_progress.hasExpired(SharedEncoding::kStalledReaderMs)) {
       Erase(at++);
     } else {
       ++at;

@@ -22,14 +22,13 @@ class SharedEncoding;
 // clipboard has passed to another program. Each piece is written while the
 // reader takes the one before, so that the first reader of an encoding
 // waits for little more than its first piece to be written. A reader that
-// takes no piece for kStalledMs, or whose window goes, is dropped, and so is
-// one whose next piece cannot be written (no memory on the way).
+// takes no piece for SharedEncoding::kStalledReaderMs, or whose window goes,
+// is dropped, and so is one whose next piece cannot be written (no memory on
+// the way).
 class X11IncrTransfers : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int kStalledMs = 5000;
-
   explicit X11IncrTransfers(xcb_connection_t* connection);
   ~X11IncrTransfers() override;
 
