@@ -7,20 +7,35 @@
 #include "x11_connection.h"
 
 namespace velunari {
-X11IncrTransfers::X11IncrTransfers(xcb_connection_t* connection)
+
+std::unique_ptr<X11IncrTransfers> X11IncrTransfers::Connect() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const xcb_atom_t incr =
+      xcb_connection_has_error(connection) == 0 ? x11::Atom(connection, "INCR") : XCB_NONE;
+  if (incr == XCB_NONE) {
+    xcb_disconnect(connection);
+    return nullptr;
+  }
+  return std::unique_ptr<X11IncrTransfers>(new X11IncrTransfers(connection, incr));
+}
+
+X11IncrTransfers::X11IncrTransfers(xcb_connection_t* connection, xcb_atom_t incr)
     : connection_(connection),
-      piece_bytes_(std::min(SharedEncoding::kPieceBytes, x11::LargestPropertyBytes(connection))) {
+      incr_(incr),
+      piece_bytes_(std::min(SharedEncoding::kPieceBytes, x11::LargestPropertyBytes(connection))),
+      events_(xcb_get_file_descriptor(connection), QSocketNotifier::Read) {
+  connect(&events_, &QSocketNotifier::activated, this, &X11IncrTransfers::ReadEvents);
   // Only while something is being sent: a waiting program sleeps.
   stall_check_.setInterval(1000);
   connect(&stall_check_, &QTimer::timeout, this, &X11IncrTransfers::DropStalled);
 }
 
 X11IncrTransfers::~X11IncrTransfers() {
-  for (const auto& [key, transfer] : transfers_) Unwatch(key.first);
-  xcb_flush(connection_);
+  // The server forgets the events this connection chose as it closes.
+  xcb_disconnect(connection_);
 }
 
-unsigned X11IncrTransfers::Start(unsigned requestor, unsigned property, unsigned type,
+unsigned X11IncrTransfers::Start(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
                                  std::shared_ptr<SharedEncoding> markup) {
   Cancel(requestor, property);
   // The reader's deletion of each piece is what asks for the next; its
@@ -31,8 +46,8 @@ unsigned X11IncrTransfers::Start(unsigned requestor, unsigned property, unsigned
   transfer.markup = std::move(markup);
   transfer.since_progress.start();
   const auto size = static_cast<std::uint32_t>(transfer.markup->size());
-  const xcb_void_cookie_t announced = x11::PutProperty(
-      connection_, requestor, property, x11::Atom(connection_, "INCR"), 32, 1, &size);
+  const xcb_void_cookie_t announced =
+      x11::PutProperty(connection_, requestor, property, incr_, 32, 1, &size);
   const Key key{requestor, property};
   transfers_.insert_or_assign(key, std::move(transfer));
   stall_check_.start();
@@ -44,27 +59,42 @@ unsigned X11IncrTransfers::Start(unsigned requestor, unsigned property, unsigned
   return announced.sequence;
 }
 
-void X11IncrTransfers::Cancel(unsigned requestor, unsigned property) {
+bool X11IncrTransfers::Announced(unsigned sequence) {
+  const bool succeeded = x11::Succeeded(connection_, xcb_void_cookie_t{sequence});
+  // Events that came while waiting are queued, not seen by the notifier.
+  QTimer::singleShot(0, this, &X11IncrTransfers::ReadEvents);
+  return succeeded;
+}
+
+void X11IncrTransfers::Cancel(xcb_window_t requestor, xcb_atom_t property) {
   const auto at = transfers_.find({requestor, property});
   if (at != transfers_.end()) Erase(at);
 }
 
-bool X11IncrTransfers::Handle(const xcb_generic_event_t& event) {
+void X11IncrTransfers::ReadEvents() {
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    const x11::ReplyPointer<xcb_generic_event_t> owned(event);
+    Handle(*event);
+  }
+  if (xcb_connection_has_error(connection_) != 0) {
+    events_.setEnabled(false);
+    DropAll();
+  }
+}
+
+void X11IncrTransfers::Handle(const xcb_generic_event_t& event) {
   const std::uint8_t kind = event.response_type & 0x7F;
   if (kind == XCB_PROPERTY_NOTIFY) {
     const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
     const auto at = transfers_.find({notify.window, notify.atom});
-    if (at == transfers_.end()) return false;
-    if (notify.state == XCB_PROPERTY_DELETE) SendNext(at->first, at->second);
-    return true;
+    if (at != transfers_.end() && notify.state == XCB_PROPERTY_DELETE) {
+      SendNext(at->first, at->second);
+    }
+  } else if (kind == XCB_DESTROY_NOTIFY) {
+    DropWindow(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
   }
-  if (kind == XCB_DESTROY_NOTIFY) {
-    const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
-    if (!Watched(destroyed.window)) return false;
-    DropWindow(destroyed.window);
-    return true;
-  }
-  return false;
+  // Errors of requests nobody checks (a window that went between two
+  // pieces) end with the window's own destruction.
 }
 
 void X11IncrTransfers::SendNext(const Key& key, Transfer& transfer) {
@@ -99,7 +129,7 @@ bool X11IncrTransfers::WriteAhead(Transfer& transfer) {
 }
 
 void X11IncrTransfers::Erase(std::map<Key, Transfer>::iterator at) {
-  const unsigned window = at->first.first;
+  const xcb_window_t window = at->first.first;
   transfers_.erase(at);
   if (!Watched(window)) Unwatch(window);
   if (transfers_.empty()) {
@@ -108,7 +138,7 @@ void X11IncrTransfers::Erase(std::map<Key, Transfer>::iterator at) {
   }
 }
 
-void X11IncrTransfers::DropWindow(unsigned window) {
+void X11IncrTransfers::DropWindow(xcb_window_t window) {
   for (auto at = transfers_.lower_bound({window, 0});
        at != transfers_.end() && at->first.first == window;) {
     Erase(at++);
@@ -125,21 +155,25 @@ void X11IncrTransfers::DropStalled() {
   }
 }
 
-void X11IncrTransfers::Watch(unsigned window) {
+void X11IncrTransfers::DropAll() {
+  while (!transfers_.empty()) Erase(transfers_.begin());
+}
+
+void X11IncrTransfers::Watch(xcb_window_t window) {
   if (Watched(window)) return;
   const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   x11::Discard(connection_, xcb_change_window_attributes_checked(connection_, window,
                                                                  XCB_CW_EVENT_MASK, &events));
 }
 
-void X11IncrTransfers::Unwatch(unsigned window) {
+void X11IncrTransfers::Unwatch(xcb_window_t window) {
   const std::uint32_t events = XCB_EVENT_MASK_NO_EVENT;
   x11::Discard(connection_, xcb_change_window_attributes_checked(connection_, window,
                                                                  XCB_CW_EVENT_MASK, &events));
   xcb_flush(connection_);
 }
 
-bool X11IncrTransfers::Watched(unsigned window) const {
+bool X11IncrTransfers::Watched(xcb_window_t window) const {
   const auto at = transfers_.lower_bound({window, 0});
   return at != transfers_.end() && at->first.first == window;
 }

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstddef>
 #include <map>
@@ -25,24 +26,31 @@ class SharedEncoding;
 // takes no piece for SharedEncoding::kStalledReaderMs, or whose window goes,
 // is dropped, and so is one whose next piece cannot be written (no memory on
 // the way).
+//
+// The transfers have a connection to the X server of their own. Which
+// events a window sends is chosen per connection: on Qt's, Qt's own
+// transfers in pieces (the text box's primary selection) choose them too,
+// and the end of either kind would silence the other on a reader's window
+// that takes both at once.
 class X11IncrTransfers : public QObject {
   Q_OBJECT
 
  public:
-  explicit X11IncrTransfers(xcb_connection_t* connection);
+  // Connected to the display Qt runs on ($DISPLAY); nothing when it cannot
+  // be reached.
+  static std::unique_ptr<X11IncrTransfers> Connect();
   ~X11IncrTransfers() override;
 
   // Starts sending the encoded markup to the requestor's property: writes
   // the INCR announcement and, while the reader takes it, the first piece.
-  // Gives the sequence number of the announcement, a checked request: if it
-  // fails, the caller cancels. Replaces a transfer to the same property.
-  unsigned Start(unsigned requestor, unsigned property, unsigned type,
+  // Replaces a transfer to the same property. Gives the sequence number of
+  // the announcement, a checked request: the caller tells the reader only
+  // once Announced() says it is there, and cancels otherwise.
+  unsigned Start(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
                  std::shared_ptr<SharedEncoding> markup);
-  void Cancel(unsigned requestor, unsigned property);
-
-  // Takes the events of the transfers' properties and windows; true when
-  // the event was one of theirs.
-  bool Handle(const xcb_generic_event_t& event);
+  // Waits for the server's verdict on an announcement.
+  bool Announced(unsigned sequence);
+  void Cancel(xcb_window_t requestor, xcb_atom_t property);
 
   bool InProgress() const { return !transfers_.empty(); }
 
@@ -52,27 +60,36 @@ class X11IncrTransfers : public QObject {
 
  private:
   struct Transfer {
-    unsigned type = 0;
+    xcb_atom_t type = XCB_NONE;
     std::shared_ptr<SharedEncoding> markup;
     std::size_t sent = 0;
     QElapsedTimer since_progress;
   };
-  using Key = std::pair<unsigned, unsigned>;  // window and property
+  using Key = std::pair<xcb_window_t, xcb_atom_t>;
 
+  X11IncrTransfers(xcb_connection_t* connection, xcb_atom_t incr);
+
+  // Takes every event the server has sent, and whatever a wait for a reply
+  // left queued.
+  void ReadEvents();
+  void Handle(const xcb_generic_event_t& event);
   void SendNext(const Key& key, Transfer& transfer);
   // Whether the markup is written as far as the piece after the one sent,
   // writing it now if need be.
   bool WriteAhead(Transfer& transfer);
   void Erase(std::map<Key, Transfer>::iterator at);
-  void DropWindow(unsigned window);
+  void DropWindow(xcb_window_t window);
   void DropStalled();
-  void Watch(unsigned window);
-  void Unwatch(unsigned window);
-  bool Watched(unsigned window) const;
+  void DropAll();
+  void Watch(xcb_window_t window);
+  void Unwatch(xcb_window_t window);
+  bool Watched(xcb_window_t window) const;
 
   xcb_connection_t* connection_;
+  xcb_atom_t incr_;
   std::size_t piece_bytes_;
   std::map<Key, Transfer> transfers_;
+  QSocketNotifier events_;
   QTimer stall_check_;
 };
 

@@ -48,20 +48,23 @@ std::unique_ptr<X11SelectionServer> X11SelectionServer::ForThisPlatform(CurrentM
   const x11::ReplyPointer<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
       connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, 0), nullptr));
   if (version == nullptr) return nullptr;
+  std::unique_ptr<X11IncrTransfers> transfers = X11IncrTransfers::Connect();
+  if (transfers == nullptr) return nullptr;
   std::unique_ptr<X11SelectionServer> server(new X11SelectionServer(
       connection, static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY),
-      std::move(current)));
+      std::move(transfers), std::move(current)));
   QCoreApplication::instance()->installNativeEventFilter(server.get());
   return server;
 }
 
 X11SelectionServer::X11SelectionServer(xcb_connection_t* connection, std::uint8_t owner_event,
+                                       std::unique_ptr<X11IncrTransfers> transfers,
                                        CurrentMarkup current)
     : connection_(connection),
       owner_event_(owner_event),
       watcher_(xcb_generate_id(connection)),
       current_(std::move(current)),
-      transfers_(connection) {
+      transfers_(std::move(transfers)) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, watcher_, screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
@@ -70,7 +73,7 @@ X11SelectionServer::X11SelectionServer(xcb_connection_t* connection, std::uint8_
                                         XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                         XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
   xcb_flush(connection);
-  connect(&transfers_, &X11IncrTransfers::AllEnded, this, &X11SelectionServer::TransfersEnded);
+  connect(transfers_.get(), &X11IncrTransfers::AllEnded, this, &X11SelectionServer::TransfersEnded);
 }
 
 X11SelectionServer::~X11SelectionServer() {
@@ -92,7 +95,6 @@ bool X11SelectionServer::nativeEventFilter(const QByteArray& type, void* message
     OwnerChanged(event);
     return true;
   }
-  if (transfers_.Handle(event)) return true;
   if (kind != XCB_SELECTION_REQUEST) return false;
   const auto& request = reinterpret_cast<const xcb_selection_request_event_t&>(event);
   if (request.selection == Atom(kClipboard)) {
@@ -220,22 +222,22 @@ std::optional<X11SelectionServer::Answer> X11SelectionServer::Write(const Markup
   if (!encoding) return std::nullopt;  // MULTIPLE inside MULTIPLE, SAVE_TARGETS
   std::shared_ptr<SharedEncoding> shared = markup.markup().Shared(*encoding);
   if (shared == nullptr) return std::nullopt;
-  // Each target's data has the target's own type, as Qt gives it. Data
-  // larger than one request is written as far as the reader has come.
+  // Data larger than one request is written as far as the reader has come.
   if (shared->size() > x11::LargestPropertyBytes(connection_)) {
-    return Answer{transfers_.Start(requestor, property, target, std::move(shared)), true, requestor,
-                  property};
+    return Answer{transfers_->Start(requestor, property, TargetType(target), std::move(shared)),
+                  true, requestor, property};
   }
   std::optional<QByteArray> bytes = markup.markup().Bytes(*encoding);
   if (!bytes) return std::nullopt;
-  return Answer{x11::PutProperty(connection_, requestor, property, target, 8,
+  return Answer{x11::PutProperty(connection_, requestor, property, TargetType(target), 8,
                                  static_cast<std::size_t>(bytes->size()), bytes->constData())
                     .sequence};
 }
 
 bool X11SelectionServer::Arrived(const Answer& answer) {
-  if (x11::Succeeded(connection_, xcb_void_cookie_t{answer.sequence})) return true;
-  if (answer.in_pieces) transfers_.Cancel(answer.requestor, answer.property);
+  if (!answer.in_pieces) return x11::Succeeded(connection_, xcb_void_cookie_t{answer.sequence});
+  if (transfers_->Announced(answer.sequence)) return true;
+  transfers_->Cancel(answer.requestor, answer.property);
   return false;
 }
 
@@ -262,6 +264,12 @@ std::optional<Encoding> X11SelectionServer::TargetEncoding(unsigned target) {
   if (name == kUtf8String) return Encoding::Utf8;
   if (name == kString || name == kText) return Encoding::Latin1;
   return EncodingOf(name);
+}
+
+// Each target's data has the target's own type, as Qt gives it, but for
+// TEXT, which names no encoding: its type is the one it is in, STRING.
+unsigned X11SelectionServer::TargetType(unsigned target) {
+  return target == Atom(kText) ? Atom(kString) : target;
 }
 
 unsigned X11SelectionServer::Atom(const QString& name) {

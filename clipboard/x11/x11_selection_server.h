@@ -58,7 +58,7 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
-  bool TransfersInProgress() const { return transfers_.InProgress(); }
+  bool TransfersInProgress() const { return transfers_->InProgress(); }
 
  signals:
   // Another program has taken the clipboard (or it was emptied).
@@ -67,7 +67,8 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
   void TransfersEnded();
 
  private:
-  X11SelectionServer(xcb_connection_t* connection, std::uint8_t owner_event, CurrentMarkup current);
+  X11SelectionServer(xcb_connection_t* connection, std::uint8_t owner_event,
+                     std::unique_ptr<X11IncrTransfers> transfers, CurrentMarkup current);
 
   struct Answer;
 
@@ -85,6 +86,8 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
   std::vector<unsigned> Targets(const QStringList& formats);
   // The encoding a data target carries, or nothing.
   std::optional<Encoding> TargetEncoding(unsigned target);
+  // The property type a data target's answer carries.
+  unsigned TargetType(unsigned target);
   unsigned Atom(const QString& name);
 
   xcb_connection_t* connection_;
@@ -93,7 +96,7 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
   CurrentMarkup current_;
   // The server's time at which the clipboard became ours, while it is.
   std::optional<unsigned> owned_since_;
-  X11IncrTransfers transfers_;
+  std::unique_ptr<X11IncrTransfers> transfers_;
   QHash<QString, unsigned> atoms_;
   QHash<unsigned, QString> names_;
 };

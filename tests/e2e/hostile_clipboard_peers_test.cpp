@@ -241,6 +241,61 @@ class HostileClipboardPeersTest : public QObject {
     QCOMPARE(read.value(2) + "\n", ReadWhole(markup));
   }
 
+  // Which events a window sends is chosen per X connection: the text box's
+  // primary selection goes in pieces through Qt's own code, the markup
+  // through the program's, and the end of either transfer to a window must
+  // not silence the other. Each order: one reader window takes both at
+  // once, and the pieces of one selection wait until the other is whole.
+  void PrimaryAndClipboardInPiecesToOneWindow() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(CopyAs(x, kInPieces));
+    const QByteArray markup = Gradient(QString(kInPieces, u'a'));
+    // More UTF-8 than one X request holds, pasted with the middle button
+    // from xclip's primary selection, so that the clipboard keeps the
+    // markup; then selected in the box, which makes it the program's.
+    const QString selected(5700000, u'日');
+    std::unique_ptr<QProcess> xclip = x.Launch(
+        QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("primary"),
+                                  QStringLiteral("-i"), QStringLiteral("-quiet")});
+    xclip->write(selected.toUtf8());
+    while (xclip->bytesToWrite() > 0 && xclip->waitForBytesWritten(30000)) {
+    }
+    xclip->closeWriteChannel();
+    const QStringList primary{QStringLiteral("xclip"), QStringLiteral("-selection"),
+                              QStringLiteral("primary"), QStringLiteral("-o")};
+    QVERIFY(WaitUntil([&] { return x.Run(primary, {}, 30000) == selected.toUtf8(); }, 30000));
+    x.Run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
+           x.main_window(), QString::number(kTextBox.x()), QString::number(kTextBox.y()),
+           QStringLiteral("click"), QStringLiteral("2")});
+    x.Key(QStringLiteral("ctrl+a"));
+    // xclip ends once the selection is no longer its own.
+    QVERIFY(xclip->waitForFinished(60000));
+    QCOMPARE(x.Run(primary, {}, 30000), selected.toUtf8());
+    QCOMPARE(x.Clipboard(), markup);
+    for (const char* first : {"PRIMARY", "CLIPBOARD"}) {
+      const QList<QByteArray> read =
+          Peer(x, {"read", "--first", first, "PRIMARY:UTF8_STRING", "CLIPBOARD:UTF8_STRING"},
+               60000)
+              .split('\n');
+      QCOMPARE(read.value(1) + "\n", ReadWhole(selected.toUtf8()));
+      QCOMPARE(read.value(2) + "\n", ReadWhole(markup));
+    }
+  }
+
+  // Each answer's type names the encoding it is in (ICCCM): TEXT, which
+  // names none, is answered as STRING, the Latin-1 it carries.
+  void EachTargetIsAnsweredInTheTypeOfItsEncoding() {
+    XSession x;
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QVERIFY(CopyAb(x));
+    const QList<QByteArray> read =
+        Peer(x, {"read", "--types", "TEXT", "STRING", "UTF8_STRING", "text/plain"}).split('\n');
+    const QByteArray whole = ReadWhole(kMarkup).chopped(1);
+    QCOMPARE(read.mid(1, 4), (QList<QByteArray>{whole + " STRING", whole + " STRING",
+                                               whole + " UTF8_STRING", whole + " text/plain"}));
+  }
+
   void ReaderOnTheWindowOfACancelledPasteGetsAll() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));

@@ -30,17 +30,21 @@
 //                    once every request has been answered;
 //   unread N TARGET  asks the owner N times for TARGET and never reads the
 //                    answers;
-//   read [--pause|--sleep-after-first MS|--cut] TARGET...
-//                    asks the clipboard's owner for each target into a
-//                    property of its own, all from one window, and reads
-//                    every answer, in pieces where they come so (INCR);
-//                    prints "window ID", then, once all are in, for each
-//                    target its size and SHA-256 ("refused" or "stalled"
-//                    instead when it got none, or no piece for 10 s). With
-//                    --pause it prints "paused" after the first piece and
-//                    waits for a line on its standard input; with
+//   read [--pause|--sleep-after-first MS|--cut] [--types] [--first SELECTION]
+//        [SELECTION:]TARGET...
+//                    asks the owner of the selection (CLIPBOARD unless
+//                    named) for each target into a property of its own, all
+//                    from one window, and reads every answer, in pieces
+//                    where they come so (INCR); prints "window ID", then,
+//                    once all are in, for each target its size and SHA-256
+//                    (and with --types the answer's type), or "refused" or
+//                    "stalled" instead when it got none, or no piece for
+//                    10 s. With --pause it prints "paused" after the first
+//                    piece and waits for a line on its standard input; with
 //                    --sleep-after-first it waits MS milliseconds there;
-//                    with --cut it ends there, leaving the rest unread;
+//                    with --cut it ends there, leaving the rest unread. With
+//                    --first, the pieces of the other selections wait,
+//                    unread, until those of SELECTION are all in;
 //   close WINDOW     asks the window (an id) to close, as its close box does
 //                    (WM_DELETE_WINDOW).
 // It prints "ready" once it is in place.
@@ -292,38 +296,55 @@ int TakeAtOwnersTime() {
 
 // One target being read into a property of its own.
 struct Reading {
+  xcb_atom_t selection = XCB_NONE;
   QByteArray target;
   xcb_atom_t atom = XCB_NONE;
   xcb_atom_t property = XCB_NONE;
+  xcb_atom_t type = XCB_NONE;
   QByteArray data;
   bool in_pieces = false;
+  bool piece_waiting = false;  // held back by --first
   bool done = false;
   bool refused = false;
 };
 
+QByteArray AtomName(xcb_atom_t atom) {
+  const Reply<xcb_get_atom_name_reply_t> reply(
+      xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
+  if (!reply) return "-";
+  return QByteArray(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
 int ReadTargets(QList<QByteArray> arguments) {
   enum class After { Go, Pause, Sleep, Cut } after = After::Go;
   int sleep_ms = 0;
-  if (!arguments.isEmpty() && arguments.first() == "--pause") after = After::Pause;
-  if (!arguments.isEmpty() && arguments.first() == "--cut") after = After::Cut;
-  if (arguments.size() > 1 && arguments.first() == "--sleep-after-first") {
-    after = After::Sleep;
-    sleep_ms = arguments[1].toInt();
-    arguments.removeFirst();
+  bool types = false;
+  xcb_atom_t first = XCB_NONE;
+  while (!arguments.isEmpty() && arguments.first().startsWith("--")) {
+    const QByteArray option = arguments.takeFirst();
+    if (option == "--pause") after = After::Pause;
+    if (option == "--cut") after = After::Cut;
+    if (option == "--types") types = true;
+    if (option == "--sleep-after-first" && !arguments.isEmpty()) {
+      after = After::Sleep;
+      sleep_ms = arguments.takeFirst().toInt();
+    }
+    if (option == "--first" && !arguments.isEmpty()) first = Atom(arguments.takeFirst().constData());
   }
-  if (after != After::Go) arguments.removeFirst();
   std::vector<Reading> readings;
-  for (const QByteArray& target : arguments) {
+  for (const QByteArray& argument : arguments) {
     Reading reading;
-    reading.target = target;
-    reading.atom = Atom(target.constData());
+    const qsizetype colon = argument.indexOf(':');
+    reading.selection = Atom(colon > 0 ? argument.left(colon).constData() : "CLIPBOARD");
+    reading.target = colon > 0 ? argument.mid(colon + 1) : argument;
+    reading.atom = Atom(reading.target.constData());
     reading.property = Atom(("VELUNARI_PEER_" + QByteArray::number(readings.size())).constData());
     readings.push_back(reading);
   }
   std::printf("window %u\n", window);
   std::fflush(stdout);
   for (const Reading& reading : readings) {
-    xcb_convert_selection(connection, window, Atom("CLIPBOARD"), reading.atom, reading.property,
+    xcb_convert_selection(connection, window, reading.selection, reading.atom, reading.property,
                           XCB_CURRENT_TIME);
   }
   xcb_flush(connection);
@@ -331,9 +352,36 @@ int ReadTargets(QList<QByteArray> arguments) {
   const auto all_done = [&] {
     return std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.done; });
   };
+  const auto held = [&](const Reading& reading) {
+    return first != XCB_NONE && reading.selection != first &&
+           std::any_of(readings.begin(), readings.end(),
+                       [&](const Reading& r) { return r.selection == first && !r.done; });
+  };
+  // Takes the piece waiting in the reading's property; true when it went on.
+  const auto take_piece = [&](Reading& reading) {
+    reading.piece_waiting = false;
+    const Property piece = Read(window, reading.property);
+    reading.data += piece.data;
+    reading.done = piece.data.isEmpty();
+    if (first_piece && !reading.done) {
+      first_piece = false;
+      if (after == After::Cut) return false;
+      if (after == After::Pause) {
+        Say("paused");
+        std::string line;
+        std::getline(std::cin, line);
+      }
+      if (after == After::Sleep) usleep(static_cast<useconds_t>(sleep_ms) * 1000);
+    }
+    return true;
+  };
   QElapsedTimer since_event;
   since_event.start();
   while (!all_done()) {
+    // Pieces held back for --first, once its selection is whole.
+    for (Reading& reading : readings) {
+      if (reading.piece_waiting && !held(reading) && !take_piece(reading)) return 0;
+    }
     xcb_generic_event_t* event = xcb_poll_for_event(connection);
     if (event == nullptr) {
       if (xcb_connection_has_error(connection) != 0) return 1;
@@ -347,13 +395,17 @@ int ReadTargets(QList<QByteArray> arguments) {
     if (kind == XCB_SELECTION_NOTIFY) {
       const auto& notify = *reinterpret_cast<xcb_selection_notify_event_t*>(event);
       for (Reading& reading : readings) {
-        if (reading.done || reading.in_pieces || notify.target != reading.atom) continue;
+        if (reading.done || reading.in_pieces || notify.target != reading.atom ||
+            notify.selection != reading.selection) {
+          continue;
+        }
         if (notify.property == XCB_NONE) {
           reading.refused = reading.done = true;
         } else {
           // Read and deleted: for INCR, the deletion asks for the first piece.
           const Property got = Read(window, reading.property);
           reading.in_pieces = got.type == Atom("INCR");
+          reading.type = got.type;
           if (!reading.in_pieces) {
             reading.data = got.data;
             reading.done = true;
@@ -366,18 +418,10 @@ int ReadTargets(QList<QByteArray> arguments) {
       if (notify.state != XCB_PROPERTY_NEW_VALUE) continue;
       for (Reading& reading : readings) {
         if (!reading.in_pieces || reading.done || notify.atom != reading.property) continue;
-        const Property piece = Read(window, reading.property);
-        reading.data += piece.data;
-        reading.done = piece.data.isEmpty();
-        if (first_piece && !reading.done) {
-          first_piece = false;
-          if (after == After::Cut) return 0;
-          if (after == After::Pause) {
-            Say("paused");
-            std::string line;
-            std::getline(std::cin, line);
-          }
-          if (after == After::Sleep) usleep(static_cast<useconds_t>(sleep_ms) * 1000);
+        if (held(reading)) {
+          reading.piece_waiting = true;
+        } else if (!take_piece(reading)) {
+          return 0;
         }
         break;
       }
@@ -390,8 +434,9 @@ int ReadTargets(QList<QByteArray> arguments) {
       Say("refused");
     } else {
       std::printf(
-          "%lld %s\n", static_cast<long long>(reading.data.size()),
-          QCryptographicHash::hash(reading.data, QCryptographicHash::Sha256).toHex().constData());
+          "%lld %s%s\n", static_cast<long long>(reading.data.size()),
+          QCryptographicHash::hash(reading.data, QCryptographicHash::Sha256).toHex().constData(),
+          types ? (" " + AtomName(reading.type)).constData() : "");
     }
   }
   std::fflush(stdout);
