@@ -255,9 +255,9 @@ class HostileClipboardPeersTest : public QObject {
     // from xclip's primary selection, so that the clipboard keeps the
     // markup; then selected in the box, which makes it the program's.
     const QString selected(5700000, u'日');
-    std::unique_ptr<QProcess> xclip = x.Launch(
-        QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("primary"),
-                                  QStringLiteral("-i"), QStringLiteral("-quiet")});
+    std::unique_ptr<QProcess> xclip =
+        x.Launch(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("primary"),
+                                           QStringLiteral("-i"), QStringLiteral("-quiet")});
     xclip->write(selected.toUtf8());
     while (xclip->bytesToWrite() > 0 && xclip->waitForBytesWritten(30000)) {
     }
@@ -275,8 +275,7 @@ class HostileClipboardPeersTest : public QObject {
     QCOMPARE(x.Clipboard(), markup);
     for (const char* first : {"PRIMARY", "CLIPBOARD"}) {
       const QList<QByteArray> read =
-          Peer(x, {"read", "--first", first, "PRIMARY:UTF8_STRING", "CLIPBOARD:UTF8_STRING"},
-               60000)
+          Peer(x, {"read", "--first", first, "PRIMARY:UTF8_STRING", "CLIPBOARD:UTF8_STRING"}, 60000)
               .split('\n');
       QCOMPARE(read.value(1) + "\n", ReadWhole(selected.toUtf8()));
       QCOMPARE(read.value(2) + "\n", ReadWhole(markup));
@@ -293,7 +292,7 @@ class HostileClipboardPeersTest : public QObject {
         Peer(x, {"read", "--types", "TEXT", "STRING", "UTF8_STRING", "text/plain"}).split('\n');
     const QByteArray whole = ReadWhole(kMarkup).chopped(1);
     QCOMPARE(read.mid(1, 4), (QList<QByteArray>{whole + " STRING", whole + " STRING",
-                                               whole + " UTF8_STRING", whole + " text/plain"}));
+                                                whole + " UTF8_STRING", whole + " text/plain"}));
   }
 
   void ReaderOnTheWindowOfACancelledPasteGetsAll() {

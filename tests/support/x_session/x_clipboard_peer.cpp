@@ -312,7 +312,8 @@ QByteArray AtomName(xcb_atom_t atom) {
   const Reply<xcb_get_atom_name_reply_t> reply(
       xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
   if (!reply) return "-";
-  return QByteArray(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+  return QByteArray(xcb_get_atom_name_name(reply.get()),
+                    xcb_get_atom_name_name_length(reply.get()));
 }
 
 int ReadTargets(QList<QByteArray> arguments) {
@@ -329,7 +330,8 @@ int ReadTargets(QList<QByteArray> arguments) {
       after = After::Sleep;
       sleep_ms = arguments.takeFirst().toInt();
     }
-    if (option == "--first" && !arguments.isEmpty()) first = Atom(arguments.takeFirst().constData());
+    if (option == "--first" && !arguments.isEmpty())
+      first = Atom(arguments.takeFirst().constData());
   }
   std::vector<Reading> readings;
   for (const QByteArray& argument : arguments) {
