@@ -36,6 +36,11 @@ class PlatformClipboard : public QObject {
 
   // Whether the window system names this program as the clipboard's owner.
   virtual bool Owns() const = 0;
+  // Asked right after a copy: whether it holds, that is, whether no program
+  // took the clipboard back at once, before any program had read it. A
+  // program that keeps taking the clipboard would otherwise have the copy
+  // reported as made, and the markup lost with the text.
+  virtual bool CopyHolds() { return Owns(); }
   // Whether a reader is still being sent the markup: it may go on after the
   // clipboard has passed to another program.
   virtual bool TransfersInProgress() const = 0;

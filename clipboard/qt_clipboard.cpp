@@ -34,7 +34,7 @@ bool QtClipboard::ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) {
   // One set replaces every format the clipboard held.
   clipboard->setMimeData(data);
   offered_ = data;
-  return Owns();
+  return platform_ != nullptr ? platform_->CopyHolds() : Owns();
 }
 
 bool QtClipboard::Owns() const {

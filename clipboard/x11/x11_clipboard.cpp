@@ -1,5 +1,8 @@
 #include "x11_clipboard.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "x11_clipboard_owner.h"
 #include "x11_manager_hand_over.h"
 #include "x11_selection_server.h"
@@ -22,6 +25,22 @@ X11Clipboard::X11Clipboard(std::unique_ptr<X11SelectionServer> server)
 X11Clipboard::~X11Clipboard() = default;
 
 bool X11Clipboard::Owns() const { return X11OwnsClipboard().value_or(false); }
+
+bool X11Clipboard::CopyHolds() {
+  if (!Owns()) return false;
+  bool read = false;
+  QEventLoop moment;
+  QTimer::singleShot(kCopyMomentMs, &moment, &QEventLoop::quit);
+  connect(server_.get(), &X11SelectionServer::Served, &moment, [&] {
+    read = true;
+    moment.quit();
+  });
+  connect(server_.get(), &X11SelectionServer::Taken, &moment, &QEventLoop::quit);
+  // The user's clicks and keys wait: the window is in the middle of GO.
+  moment.exec(QEventLoop::ExcludeUserInputEvents);
+  // Once a reader has the markup, it is not lost if the clipboard goes.
+  return read || Owns();
+}
 
 bool X11Clipboard::TransfersInProgress() const { return server_->TransfersInProgress(); }
 

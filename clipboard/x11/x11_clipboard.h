@@ -14,6 +14,12 @@ class X11SelectionServer;
 // manager (X11ManagerHandOver).
 class X11Clipboard final : public PlatformClipboard {
  public:
+  // A program that takes the clipboard back whenever another takes it does
+  // so within a few milliseconds; a person copying something else, never.
+  // Readers on a desktop (a clipboard manager, GNOME's bridge to Wayland)
+  // ask at once, which ends the wait sooner.
+  static constexpr int kCopyMomentMs = 50;
+
   // On X11, where the server tells of selection owners (XFixes); nothing
   // elsewhere.
   static std::unique_ptr<PlatformClipboard> ForThisSession(const CurrentMarkup& current);
@@ -21,6 +27,10 @@ class X11Clipboard final : public PlatformClipboard {
   ~X11Clipboard() override;
 
   bool Owns() const override;
+  // Waits, as long as a program that takes the clipboard back at once
+  // needs (kCopyMomentMs), for a reader or a taker, events other than the
+  // user's going on meanwhile.
+  bool CopyHolds() override;
   bool TransfersInProgress() const override;
   std::unique_ptr<ClipboardManagerHandOver> HandOverToManager(std::size_t largest_bytes) override;
 

@@ -133,7 +133,9 @@ void X11SelectionServer::AnswerClipboard(const xcb_selection_request_event_t& re
   // A client too old to name a property means the target's own.
   const unsigned property = request.property != XCB_NONE ? request.property : request.target;
   const std::optional<Answer> answer = Write(markup, request.target, request.requestor, property);
-  x11::Notify(connection_, request, answer && Arrived(*answer) ? property : XCB_NONE);
+  const bool served = answer && Arrived(*answer);
+  x11::Notify(connection_, request, served ? property : XCB_NONE);
+  if (served) emit Served();
 }
 
 // The primary selection holds what is selected in the text box, Qt's own.
@@ -188,10 +190,13 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
     answers[i] = Write(markup, target, request.requestor, property);
   }
   bool any_failed = false;
+  bool any_served = false;
   for (std::size_t i = 0; i < answers.size(); ++i) {
     if (!answers[i] || !Arrived(*answers[i])) {
       pairs[2 * i + 1] = XCB_NONE;
       any_failed = true;
+    } else {
+      any_served = true;
     }
   }
   if (any_failed) {
@@ -199,6 +204,7 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
                                                list->type, 32, pairs.size(), pairs.data()));
   }
   x11::Notify(connection_, request, request.property);
+  if (any_served) emit Served();
 }
 
 std::optional<X11SelectionServer::Answer> X11SelectionServer::Write(const MarkupMimeData& markup,

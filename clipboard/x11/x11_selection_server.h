@@ -63,6 +63,8 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
  signals:
   // Another program has taken the clipboard (or it was emptied).
   void Taken();
+  // A reader has been answered with the markup, or part of it.
+  void Served();
   // No transfer is in progress any more.
   void TransfersEnded();
 

@@ -312,35 +312,40 @@ class HostileClipboardPeersTest : public QObject {
     QCOMPARE(read.value(1) + "\n", ReadWhole(markup));
   }
 
-  // The program learns whether the clipboard is its own without asking the
-  // program that holds it, which would never answer. Which of the two takes
-  // the clipboard last is a race: either the warning shows at once and the
-  // text stays, or the copy went through and the box is empty; never a wait
-  // on the thief.
-  void StolenClipboardIsNeverAskedForItsData() {
+  // A program that keeps taking the clipboard, or takes it back as soon as
+  // another has it, and never answers: the copy is a failed one, said at
+  // once, and the text stays in the box for another try. The program learns
+  // whether the clipboard is its own without asking the thief, which would
+  // never answer.
+  void ClipboardTakenBackAtOnceIsAFailedCopy_data() {
+    QTest::addColumn<QString>("thief_mode");
+    QTest::newRow("keeps taking it") << QStringLiteral("steal");
+    QTest::newRow("takes it back") << QStringLiteral("take-back");
+  }
+
+  void ClipboardTakenBackAtOnceIsAFailedCopy() {
+    QFETCH(QString, thief_mode);
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
     std::unique_ptr<QProcess> thief =
-        x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER), {QStringLiteral("steal")});
+        x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER), {thief_mode});
     QVERIFY(thief->waitForReadyRead(10000));
     QCOMPARE(thief->readLine(), QByteArray("ready\n"));
-    x.Click(kTextBox);
-    x.TypeAscii(QStringLiteral("ab"));
-    QTRY_VERIFY_WITH_TIMEOUT(!InkBounds(x.Capture(), kTextBoxInside).isEmpty(), 5000);
-    x.Click(kGoButton);
-
-    bool warned = false;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (warned = x.VisibleWindows(QStringLiteral("^Velunari$")).size() == 2) ||
-            InkBounds(x.Capture(), kTextBoxInside).isEmpty(),
-        5000);
-    if (warned) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      x.Click(kTextBox);
+      x.TypeAscii(QStringLiteral("ab"));
+      QTRY_VERIFY_WITH_TIMEOUT(!InkBounds(x.Capture(), kTextBoxInside).isEmpty(), 5000);
+      x.Click(kGoButton);
+      QVERIFY2(x.WaitForWindows(QStringLiteral("^Velunari$"), 2, 5000),
+               "no message that the copy failed");
+      QVERIFY(!InkBounds(x.Capture(), kTextBoxInside).isEmpty());  // the text stays
       QStringList windows = x.VisibleWindows(QStringLiteral("^Velunari$"));
       windows.removeAll(x.main_window());
       x.MovePointerInto(windows.value(0));
       x.Key(QStringLiteral("Return"));
       QVERIFY(x.WaitForWindows(QStringLiteral("^Velunari$"), 1));
-      QVERIFY(!InkBounds(x.Capture(), kTextBoxInside).isEmpty());  // the text stays
+      x.Click(kTextBox);
+      x.Key(QStringLiteral("ctrl+a BackSpace"));
     }
     QCOMPARE(thief->readAllStandardOutput(), QByteArray());
   }

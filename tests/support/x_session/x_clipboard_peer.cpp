@@ -10,6 +10,9 @@
 //                    of UTF8_STRING instead, and keeps nothing;
 //   steal            keeps taking the clipboard and never answers a request;
 //                    prints "request" for each it gets;
+//   take-back        the same, but takes it only when it finds another
+//                    client has it, looking every millisecond: a copy is
+//                    made, and taken away;
 //   take-at-owners-time
 //                    asks the clipboard's owner when it took the clipboard
 //                    (TIMESTAMP) and takes it with exactly that time; prints
@@ -225,6 +228,25 @@ int Manager(const QByteArray& kind) {
 // Takes the clipboard again and again, each time at the server's current
 // time: whoever sets it with the time of an earlier event (a click) after
 // that finds the request ignored.
+// Takes the clipboard back whenever another client has it, looking every
+// millisecond.
+int TakeBack() {
+  const xcb_atom_t clipboard = Atom("CLIPBOARD");
+  Own(clipboard);
+  Say("ready");
+  while (xcb_connection_has_error(connection) == 0) {
+    const Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, clipboard), nullptr));
+    if (owner && owner->owner != window) Own(clipboard);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      if ((event->response_type & 0x7F) == XCB_SELECTION_REQUEST) Say("request");
+      std::free(event);
+    }
+    usleep(1000);
+  }
+  return 0;
+}
+
 int Steal() {
   const xcb_atom_t clipboard = Atom("CLIPBOARD");
   Own(clipboard);
@@ -519,6 +541,7 @@ int main(int argc, char* argv[]) {
   if (mode == "take-at-owners-time") return TakeAtOwnersTime();
   if (mode == "read") return ReadTargets(QList<QByteArray>(argv + 2, argv + argc));
   if (mode == "steal") return Steal();
+  if (mode == "take-back") return TakeBack();
   if (mode == "multiple") return Multiple(QList<QByteArray>(argv + 2, argv + argc));
   if (mode == "multiple-race" && argc == 3) return MultipleRace(std::atoi(argv[2]));
   if (mode == "unread" && argc == 4) return Unread(std::atoi(argv[2]), argv[3]);
