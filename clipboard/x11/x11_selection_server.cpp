@@ -224,18 +224,21 @@ std::optional<X11SelectionServer::Answer> X11SelectionServer::Write(const Markup
         x11::PutProperty(connection_, requestor, property, XCB_ATOM_INTEGER, 32, 1, &since)
             .sequence};
   }
-  const std::optional<Encoding> encoding = TargetEncoding(target);
+  const bool for_wayland =
+      (target == Atom(kString) || target == Atom(kText)) && AsksForWaylandPrograms(requestor);
+  const std::optional<Encoding> encoding = for_wayland ? Encoding::Utf8 : TargetEncoding(target);
   if (!encoding) return std::nullopt;  // MULTIPLE inside MULTIPLE, SAVE_TARGETS
+  const unsigned type = for_wayland ? Atom(kUtf8String) : TargetType(target);
   std::shared_ptr<SharedEncoding> shared = markup.markup().Shared(*encoding);
   if (shared == nullptr) return std::nullopt;
   // Data larger than one request is written as far as the reader has come.
   if (shared->size() > x11::LargestPropertyBytes(connection_)) {
-    return Answer{transfers_->Start(requestor, property, TargetType(target), std::move(shared)),
-                  true, requestor, property};
+    return Answer{transfers_->Start(requestor, property, type, std::move(shared)), true, requestor,
+                  property};
   }
   std::optional<QByteArray> bytes = markup.markup().Bytes(*encoding);
   if (!bytes) return std::nullopt;
-  return Answer{x11::PutProperty(connection_, requestor, property, TargetType(target), 8,
+  return Answer{x11::PutProperty(connection_, requestor, property, type, 8,
                                  static_cast<std::size_t>(bytes->size()), bytes->constData())
                     .sequence};
 }
@@ -270,6 +273,20 @@ std::optional<Encoding> X11SelectionServer::TargetEncoding(unsigned target) {
   if (name == kUtf8String) return Encoding::Utf8;
   if (name == kString || name == kText) return Encoding::Latin1;
   return EncodingOf(name);
+}
+
+// A Wayland desktop's compositor is the window manager of its XWayland, and
+// passes the clipboard of X11 programs on to Wayland programs: for their
+// plain "text/plain", which they read as UTF-8, it asks for X11's own plain
+// text, STRING (mutter) or TEXT (kwin, wlroots), which carries Latin-1. Its
+// requests come from a window of the client that holds the window manager's
+// selection (WM_S0: XWayland has one screen), which the server's ids tell.
+bool X11SelectionServer::AsksForWaylandPrograms(unsigned requestor) {
+  const x11::ReplyPointer<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
+      connection_, xcb_get_selection_owner(connection_, Atom(QStringLiteral("WM_S0"))), nullptr));
+  if (manager == nullptr || manager->owner == XCB_NONE) return false;
+  const std::uint32_t client = ~xcb_get_setup(connection_)->resource_id_mask;
+  return (manager->owner & client) == (requestor & client);
 }
 
 // Each target's data has the target's own type, as Qt gives it, but for

@@ -24,9 +24,10 @@ class MarkupMimeData;
 // only to one property of a window at a time, take unchecked lists and
 // answer what it does not have with an empty success.
 //  - Each target carries what it always has (text/plain, UTF8_STRING and
-//    text/plain;charset=utf-8 UTF-8; STRING and TEXT Latin-1; the
-//    Shift_JIS target code page 932), written once and shared by every
-//    reader. An encoding that cannot be written (no memory for a very long
+//    text/plain;charset=utf-8 UTF-8; STRING and TEXT Latin-1, but UTF-8 to
+//    a Wayland compositor, which asks them for Wayland programs' plain
+//    text; the Shift_JIS target code page 932), written once and shared by
+//    every reader. An encoding that cannot be written (no memory for a very long
 //    markup) is refused to that reader; a later one may try again.
 //  - Data larger than one request goes in pieces (INCR), each transfer
 //    on its own, and goes on after another program has copied.
@@ -90,6 +91,9 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
   std::optional<Encoding> TargetEncoding(unsigned target);
   // The property type a data target's answer carries.
   unsigned TargetType(unsigned target);
+  // Whether the requestor asks on behalf of Wayland programs: the Wayland
+  // compositor's bridge. Its STRING and TEXT carry UTF-8.
+  bool AsksForWaylandPrograms(unsigned requestor);
   unsigned Atom(const QString& name);
 
   xcb_connection_t* connection_;

@@ -82,23 +82,26 @@ class WaylandDesktopTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every Wayland reader gets the UTF-8 for plain text/plain too: on GNOME
+  // Shell, where the window is an X11 one, mutter asks it for X11's STRING,
+  // which X11 programs still get as Latin-1.
   void TypedTextGoesToTheClipboardInEveryEncoding_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted");
     QTest::addColumn<QByteArray>("markup");
     QTest::addColumn<QByteArray>("shift_jis");
     // Shift_JIS of ASCII is the same bytes.
     const QByteArray ascii = "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>b</FONT>";
-    QTest::newRow("ASCII") << QStringLiteral("ab") << ascii << ascii;
-    // Only wtype types beyond the US keys.
-    if (kCompositor == Compositor::kSway) {
-      QTest::newRow("kana")
-          << QStringLiteral("aあ")
-          << QByteArray("<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>あ</FONT>")
-          << QByteArray("<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>\x82\xA0</FONT>");
-    }
+    QTest::newRow("ASCII") << QStringLiteral("ab") << false << ascii << ascii;
+    // Only wtype types beyond the US keys; elsewhere Japanese is pasted.
+    QTest::newRow("kana") << QStringLiteral("aあ") << (kCompositor != Compositor::kSway)
+                          << QByteArray("<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>あ</FONT>")
+                          << QByteArray(
+                                 "<FONT COLOR=#0F0000>a</FONT><FONT COLOR=#0F0000>\x82\xA0</FONT>");
   }
   void TypedTextGoesToTheClipboardInEveryEncoding() {
     QFETCH(QString, text);
+    QFETCH(bool, pasted);
     QFETCH(QByteArray, markup);
     QFETCH(QByteArray, shift_jis);
     WaylandSession wayland(kCompositor);
@@ -110,12 +113,22 @@ class WaylandDesktopTest : public QObject {
                QStringLiteral("org.velunari.Velunari"));
     }
 
-    QCOMPARE(TypeIntoBox(wayland, text), QString());
+    if (pasted) {
+      QVERIFY2(wayland.PasteIntoTextBox(text), qPrintable(wayland.LastFailure()));
+    } else {
+      QCOMPARE(TypeIntoBox(wayland, text), QString());
+    }
     QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
     QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland)));
+    if (wayland.ProgramOnX11()) {
+      QCOMPARE(wayland.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+                            QStringLiteral("clipboard"), QStringLiteral("-t"),
+                            QStringLiteral("STRING"), QStringLiteral("-o")}),
+               QString::fromUtf8(markup).toLatin1());
+    }
   }
 
   // Wayland hands nothing over when a program ends: the program stays,
