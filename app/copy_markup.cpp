@@ -12,6 +12,7 @@
 #include "clipboard_lifetime.h"
 #include "command_line_options.h"
 #include "copy_focus.h"
+#include "default_platform.h"
 #include "detached_server.h"
 #include "display_check.h"
 #include "input_lines.h"
@@ -69,6 +70,11 @@ int Serve(const CommandLine& command_line, std::shared_ptr<const MarkupSource> m
           char* argv[], const std::function<void()>& ready) {
   NameTheProgram();
   auto display_check = std::make_unique<DisplayCheck>(command_line);
+  // As the window chooses it: on GNOME's Wayland, XWayland, whose clipboard
+  // any client may set, where mutter would take a Wayland copy only from a
+  // window that has the keyboard, taking it from whoever is typing.
+  const QByteArray platform = DefaultPlatform(command_line.platform);
+  if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
   QGuiApplication app(argc, argv);
   display_check.reset();
   QGuiApplication::setQuitOnLastWindowClosed(false);

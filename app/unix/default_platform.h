@@ -11,8 +11,9 @@ namespace velunari {
 // mutter decorates no Wayland window, and Qt 6.4's own title bar there
 // shows minimise and maximise whatever the window's flags, in a look of its
 // own; mutter's frame around an X11 window is GNOME's, and follows them:
-// the close box only. Wayland stays as the fallback. Empty elsewhere: Qt's
-// own choice.
+// the close box only. And a copy from the shell needs no window on X11,
+// where mutter takes a Wayland copy only from a window that has the
+// keyboard. Wayland stays as the fallback. Empty elsewhere: Qt's own choice.
 QByteArray DefaultPlatform(const QString& command_line_platform);
 
 // The platform Qt starts on first, by its plugin's name ("xcb", "wayland",

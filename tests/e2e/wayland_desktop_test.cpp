@@ -5,6 +5,7 @@
 #include "initial_gradient.h"
 #include "processes.h"
 #include "text_box_ink.h"
+#include "wait_until.h"
 #include "wayland_session.h"
 
 namespace velunari::e2e {
@@ -21,8 +22,8 @@ const QStringList kTypes{QStringLiteral("text/plain"), QStringLiteral("text/plai
 
 // The types a Wayland reader is offered: an X11 program's targets, on GNOME
 // Shell, all of them as mutter passes them on.
-QStringList Types(const WaylandSession& wayland) {
-  if (!wayland.ProgramOnX11()) return kTypes;
+QStringList Types(bool on_x11) {
+  if (!on_x11) return kTypes;
   return kTypes + QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"),
                               QStringLiteral("TEXT"),        QStringLiteral("TARGETS"),
                               QStringLiteral("MULTIPLE"),    QStringLiteral("TIMESTAMP"),
@@ -122,7 +123,7 @@ class WaylandDesktopTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), markup, 5000);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
-    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland)));
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland.ProgramOnX11())));
     if (wayland.ProgramOnX11()) {
       QCOMPARE(wayland.Run({QStringLiteral("xclip"), QStringLiteral("-selection"),
                             QStringLiteral("clipboard"), QStringLiteral("-t"),
@@ -153,7 +154,7 @@ class WaylandDesktopTest : public QObject {
                qPrintable(type + QStringLiteral(" read \"") + QString::fromUtf8(pasted) +
                           QStringLiteral("\"; ") + Describe(wayland)));
     }
-    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland)));
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(wayland.ProgramOnX11())));
     QVERIFY2(wayland.ProgramRunning(), qPrintable(Describe(wayland)));
 
     wayland.Copy(QStringLiteral("something else"));
@@ -165,8 +166,9 @@ class WaylandDesktopTest : public QObject {
   // velunari --copy in a shell: back at the prompt at once, the markup on
   // the clipboard in every form, served by a process of its own until
   // another program copies. On sway and kwin with no window at all (the
-  // compositor's data control), on mutter and GNOME Shell from a window that
-  // has the keyboard for a moment. Without the data control code, sway
+  // compositor's data control), on GNOME Shell through XWayland, on mutter
+  // alone from a window that has the keyboard for a moment. Without the
+  // data control code, sway
   // refuses the window's copy (it takes one only with the serial of an
   // input event, which Qt 6.4 does not keep for a window that was only
   // given the keyboard), and that is said.
@@ -199,13 +201,71 @@ class WaylandDesktopTest : public QObject {
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=utf-8")), markup);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain;charset=Shift_JIS")), shift_jis);
-    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(kTypes));
+    QCOMPARE(Sorted(wayland.PasteTypes()), Sorted(Types(kCompositor == Compositor::kGnomeShell)));
     QCOMPARE(ProcessesRunning(command).size(), 1);
 
     wayland.Copy(QStringLiteral("something else"));
     const bool ended = QTest::qWaitFor([&] { return ProcessesRunning(command).isEmpty(); }, 5000);
     EndProcessesRunning(command);
     QVERIFY2(ended, "another program's copy did not end the process serving the markup");
+  }
+
+  // A person goes on typing in another window while a script copies. No
+  // window of the copy's takes the keyboard from them: on GNOME the copy
+  // goes through XWayland, on sway and kwin through data control. Every key
+  // reaches the window it was typed into, and the copy is made. The
+  // person's window here is the program's own, on Wayland, whose protocol
+  // log counts the keys it is sent.
+  void CopyFromTheShellWhileTheUserTypes() {
+    WaylandSession wayland(kCompositor, 1, std::nullopt, /*xwayland=*/true);
+    QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
+    QVERIFY2(wayland.StartProgram(QStringLiteral("wayland")), qPrintable(wayland.error()));
+    // What the person copied last, in their window.
+    QCOMPARE(TypeIntoBox(wayland, QStringLiteral("x")), QString());
+    QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
+    QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")),
+                              Gradient(QStringLiteral("x")), 5000);
+    // From ＧＯ, which keeps the focus, back to the text box.
+    QVERIFY2(wayland.Keys({QStringLiteral("Tab")}), qPrintable(wayland.LastFailure()));
+    const int keys_before = wayland.KeysReached();
+    const QByteArray number = QByteArray::number(QCoreApplication::applicationPid());
+    const QStringList command{QStringLiteral(VELUNARI_BINARY), QStringLiteral("--copy"),
+                              QStringLiteral("打鍵中") + QString::fromLatin1(number)};
+    std::unique_ptr<QProcess> copy = wayland.Launch(command.first(), command.mid(1));
+    // Twenty keys a second, as a quick typist types, until the copy has
+    // returned and ten keys at least.
+    QString typed;
+    int strokes = 0;
+    bool returned = false;
+    while (!(returned = returned || copy->waitForFinished(50)) || typed.size() < 10) {
+      QVERIFY2(typed.size() < 400, "the copy did not return");
+      const QString digit = QString::number(typed.size() % 10);
+      const std::optional<int> sent = wayland.TypeWherever(digit);
+      QVERIFY2(sent, "the compositor took no keys");
+      typed += digit;
+      strokes += *sent;
+    }
+    const QString copied = HowItEnded(*copy) + u' ' + copy->readAllStandardError();
+    if (kCompositor == Compositor::kSway && !kWindowlessCopy) {
+      QCOMPARE(copied, QStringLiteral("status 1 velunari: Could not copy to the clipboard. Please "
+                                      "try again.\n"));
+      return;
+    }
+    const bool reached =
+        WaitUntil([&] { return wayland.KeysReached() >= keys_before + strokes; }, 10000);
+    const int reached_count = wayland.KeysReached() - keys_before;
+    const QByteArray pasted = wayland.Paste(QStringLiteral("text/plain"));
+    const int servers = ProcessesRunning(command).size();
+    EndProcessesRunning(command);
+    QVERIFY2(reached, qPrintable(QStringLiteral("%1 of %2 key events reached the window")
+                                     .arg(reached_count)
+                                     .arg(strokes)));
+    QCOMPARE(copied, QStringLiteral("status 0 "));
+    QCOMPARE(pasted, Gradient(QStringLiteral("打鍵中") + QString::fromLatin1(number)));
+    QCOMPARE(servers, 1);
+    // And all that was typed is in the box.
+    QVERIFY2(PressGo(wayland), qPrintable(wayland.LastFailure()));
+    QTRY_COMPARE_WITH_TIMEOUT(wayland.Paste(QStringLiteral("text/plain")), Gradient(typed), 5000);
   }
 
   void CloseWithNothingCopiedEndsTheProgram() {

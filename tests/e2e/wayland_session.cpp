@@ -138,7 +138,7 @@ QPoint ClientOrigin(QSize window) {
 }  // namespace
 
 WaylandSession::WaylandSession(Compositor compositor, int scale,
-                               std::optional<InputMethod> input_method)
+                               std::optional<InputMethod> input_method, bool xwayland)
     : compositor_(compositor) {
   if (!ok()) return;
   // As each desktop's session names itself.
@@ -162,7 +162,7 @@ WaylandSession::WaylandSession(Compositor compositor, int scale,
       started = StartSway();
       break;
     case Compositor::kMutter:
-      started = StartMutter();
+      started = StartMutter(xwayland);
       break;
     case Compositor::kGnomeShell:
       started = StartGnomeShell(scale, desktops_own);
@@ -280,16 +280,17 @@ bool WaylandSession::WriteGnomeSettings(const QByteArray& settings) {
 // mutter 43, as GNOME runs it without a display: it aborts without a
 // session bus of its own. It has no virtual keyboard protocol; keys go
 // through its remote desktop interface instead.
-bool WaylandSession::StartMutter() {
+bool WaylandSession::StartMutter(bool xwayland) {
   if (!user_.StartBus() || !WriteGnomeSettings(kGnomeSettings)) return false;
   compositor_log_ = Log("mutter");
-  QProcess* mutter = compositor_process_ = user_.StartDaemon(
-      QStringLiteral("mutter"),
-      {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
-       QStringLiteral("--virtual-monitor"), QStringLiteral("1024x768"),
-       QStringLiteral("--wayland-display"), QLatin1String(kDisplay)},
-      Log("mutter"));
-  if (!WaitForDisplay(mutter, QLatin1String(kDisplay))) {
+  QStringList arguments{QStringLiteral("--headless"),        QStringLiteral("--wayland"),
+                        QStringLiteral("--virtual-monitor"), QStringLiteral("1024x768"),
+                        QStringLiteral("--wayland-display"), QLatin1String(kDisplay)};
+  if (!xwayland) arguments << QStringLiteral("--no-x11");
+  QProcess* mutter = compositor_process_ =
+      user_.StartDaemon(QStringLiteral("mutter"), arguments, Log("mutter"));
+  if (!WaitForDisplay(mutter, QLatin1String(kDisplay)) ||
+      (xwayland && !WaitForX11(Log("mutter")))) {
     user_.Fail(QStringLiteral("mutter did not start: ") + mutter->errorString() + u'\n' +
                LogTail("mutter"));
     return false;
@@ -482,13 +483,11 @@ bool WaylandSession::StartProgram(const QString& platform) {
   // clipboard: mutter cannot be asked about windows.
   QProcessEnvironment& environment = user_.environment();
   environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
-  if (platform.isEmpty()) {
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  } else {
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-  }
+  if (!platform.isEmpty()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
   program_ = user_.Launch(QStringLiteral(VELUNARI_BINARY), {}, program_log_);
+  // Both for this program alone: what the session starts next chooses its own.
   environment.remove(QStringLiteral("WAYLAND_DEBUG"));
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   program_on_x11_ = false;
   if (!WaitUntil([&] { return Window().value(QStringLiteral("focused")).toBool(); },
                  kStartTimeoutMs)) {
@@ -618,6 +617,14 @@ bool WaylandSession::Type(const QString& text) {
 bool WaylandSession::Keys(const QStringList& keys) {
   return SendKeys(QStringLiteral("keys ") + keys.join(u' '), true);
 }
+
+std::optional<int> WaylandSession::TypeWherever(const QString& text) {
+  const QByteArray answer = Ask(QStringLiteral("type ") + text);
+  if (!answer.startsWith("ok ")) return std::nullopt;
+  return answer.mid(3).toInt();
+}
+
+int WaylandSession::KeysReached() { return ReadProtocolLog(program_log_).keys; }
 
 // For an X11 program, once XWayland has given its window the X11 focus too
 // (after GNOME Shell's), where keys go.

@@ -34,9 +34,11 @@ class WaylandSession {
   // scale: of the monitor, on GNOME Shell. input_method: with Mozc, started
   // on the session bus; on kwin fcitx5 is kwin's own input method
   // (kwin_wayland --inputmethod), as KDE sets it up, and on GNOME Shell IBus
-  // is the one the shell starts.
+  // is the one the shell starts. xwayland: mutter with XWayland too, as
+  // GNOME runs it (GNOME Shell always has it).
   explicit WaylandSession(Compositor compositor, int scale = 1,
-                          std::optional<InputMethod> input_method = std::nullopt);
+                          std::optional<InputMethod> input_method = std::nullopt,
+                          bool xwayland = false);
   ~WaylandSession();
   WaylandSession(const WaylandSession&) = delete;
   WaylandSession& operator=(const WaylandSession&) = delete;
@@ -76,6 +78,13 @@ class WaylandSession {
   // they did not reach the program's window.
   bool Type(const QString& text);
   bool Keys(const QStringList& keys);
+  // Types ASCII text into whatever has the keyboard, as a person goes on
+  // typing whatever else comes up: nothing waits for the program's window.
+  // How many key events (presses and releases) it made; nothing when the
+  // compositor took none.
+  std::optional<int> TypeWherever(const QString& text);
+  // How many key events the program's Wayland window has been sent.
+  int KeysReached();
   // A click of the left button at a point of the window's client area (not
   // on mutter alone).
   bool Click(QPoint at);
@@ -124,7 +133,7 @@ class WaylandSession {
   bool InstallDesktopEntry();
   bool StartSway();
   bool WriteGnomeSettings(const QByteArray& settings);
-  bool StartMutter();
+  bool StartMutter(bool xwayland);
   bool StartGnomeShell(int scale, bool mozc);
   bool StartKwin(bool own_input_method);
   // Waits until the compositor has made its Wayland socket and names it for
