@@ -27,9 +27,9 @@ class StalledWaylandReader {
     if (::mkfifo(path.constData(), 0600) != 0) return;
     never_read_ = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (never_read_ < 0) return;
-    reader_ = wayland.Launch(QStringLiteral("wl-paste"),
-                             {QStringLiteral("-n"), QStringLiteral("-t"), type},
-                             QFile::decodeName(path));
+    reader_ =
+        wayland.Launch(QStringLiteral("wl-paste"),
+                       {QStringLiteral("-n"), QStringLiteral("-t"), type}, QFile::decodeName(path));
   }
   ~StalledWaylandReader() {
     if (reader_ != nullptr) {
