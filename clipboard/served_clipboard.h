@@ -11,8 +11,8 @@ class ClipboardManagerHandOver;
 
 // A clipboard the program serves itself once it has copied: what
 // ClipboardLifetime asks of it to know when the process may end. Qt's
-// clipboard (QtClipboard), or one the program sets with no window
-// (windowless_clipboard.h).
+// clipboard (QtClipboard), or one the program may set with no window
+// (windowless_clipboard.h), which the window then takes as well.
 class ServedClipboard : public QObject, public Clipboard {
   Q_OBJECT
 

@@ -451,9 +451,9 @@ void ReportPreview() {
 }
 
 #ifdef VELUNARI_WAYLAND_BENCHMARK
-// Fifty Wayland readers of plain text at once. Qt's Wayland clipboard
-// converts the markup to UTF-8 for each of them and writes each copy whole
-// before it takes the next reader.
+// Fifty Wayland readers of plain text at once. sway offers data control:
+// the program writes the UTF-8 once and every reader's pipe as far as it
+// takes, in turn, on the thread that serves the clipboard.
 void ReportWaylandReaders() {
   using velunari::e2e::Compositor;
   using velunari::e2e::WaylandSession;
@@ -465,17 +465,22 @@ void ReportWaylandReaders() {
   for (int i = 0; i < kCharacters; ++i) text += QStringLiteral("こんにちは世界")[i % 7];
   const qint64 markup_bytes = 30LL * kCharacters;
   if (!wayland.PasteIntoTextBox(text)) qFatal("the paste was not taken");
-  const QDeadlineTimer pasted(30000);
-  // Tab through the heart box and both swatches to ＧＯ, and press it, until
-  // the clipboard holds the whole markup (the paste may still be arriving).
+  // Tab through the heart box and both swatches to ＧＯ, and press it once:
+  // the window handles the keys after the paste, while a reader is
+  // answered at once, with the clipboard as it is until then.
+  wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                QStringLiteral("Tab"), QStringLiteral("space")});
+  const QDeadlineTimer copied(30000);
   while (wayland.Paste(QStringLiteral("text/plain")).size() != markup_bytes) {
-    if (pasted.hasExpired()) qFatal("GO did not copy the pasted text");
-    wayland.Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                  QStringLiteral("Tab"), QStringLiteral("space")});
-    wayland.Keys({QStringLiteral("shift+Tab")});
+    if (copied.hasExpired()) qFatal("GO did not copy the pasted text");
+    QThread::msleep(100);
   }
   const qint64 pid = wayland.program()->processId();
   const double before = StatusMiB(pid, "VmRSS");
+  // From the first reader's start: served at once, the first ones can be
+  // done before the last has started.
+  QElapsedTimer timer;
+  timer.start();
   std::vector<std::unique_ptr<QProcess>> readers;
   for (int i = 0; i < kReaders; ++i) {
     readers.push_back(wayland.Launch(
@@ -483,8 +488,6 @@ void ReportWaylandReaders() {
         {QStringLiteral("-c"), QStringLiteral("wl-paste -n -t text/plain | wc -c")}));
   }
   double peak = before;
-  QElapsedTimer timer;
-  timer.start();
   int whole = 0;
   for (const auto& reader : readers) {
     while (!reader->waitForFinished(10)) peak = std::max(peak, StatusMiB(pid, "VmRSS"));

@@ -31,6 +31,7 @@ void PipeTransfers::Start(int fd, std::shared_ptr<SharedEncoding> markup) {
     return;
   }
   Transfer& transfer = transfers_[fd];
+  in_progress_ = true;
   transfer.markup = std::move(markup);
   transfer.since_progress.start();
   transfer.writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
@@ -79,6 +80,7 @@ void PipeTransfers::End(int fd) {
   at->second.writable.release()->deleteLater();
   transfers_.erase(at);
   ::close(fd);
+  in_progress_ = !transfers_.empty();
   if (transfers_.empty()) {
     stall_check_.stop();
     emit AllEnded();

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -31,7 +32,8 @@ class PipeTransfers : public QObject {
   // closes once the markup is sent or the reader dropped.
   void Start(int fd, std::shared_ptr<SharedEncoding> markup);
 
-  bool InProgress() const { return !transfers_.empty(); }
+  // Safe to ask from any thread; the rest is for the thread this lives on.
+  bool InProgress() const { return in_progress_; }
 
  signals:
   // The last transfer in progress has ended, whole or dropped.
@@ -52,6 +54,7 @@ class PipeTransfers : public QObject {
   void DropStalled();
 
   std::map<int, Transfer> transfers_;  // by the pipe's end
+  std::atomic<bool> in_progress_ = false;
   QTimer stall_check_;
 };
 

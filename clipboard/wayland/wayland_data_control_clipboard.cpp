@@ -1,24 +1,43 @@
 #include "wayland_data_control_clipboard.h"
 
-#include <unistd.h>
-#include <wayland-client.h>
-
+#include <QClipboard>
 #include <QGuiApplication>
-#include <cstring>
+#include <QSemaphore>
+#include <QThread>
+#include <exception>
 
+#include "data_control_connection.h"
 #include "encoded_markup.h"
 #include "platform_clipboard.h"
-#include "wlr-data-control-unstable-v1-client-protocol.h"
 
 namespace velunari {
 namespace {
 
-// Version 1 has all the clipboard needs; 2 adds the primary selection.
-constexpr unsigned kDataControlVersion = 1;
-constexpr unsigned kSeatVersion = 1;
+// Opens the connection on a thread of its own and serves it there until
+// told to quit, and closes it there.
+class ConnectionThread final : public QThread {
+ public:
+  // Starts the thread and waits until the connection is open; nothing
+  // (and the thread ends) where there is no data control.
+  DataControlConnection* Open() {
+    start();
+    opened_.acquire();
+    return connection_.get();
+  }
 
-void Ignore(void*, wl_registry*, unsigned) {}
-void IgnoreOffer(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1*) {}
+ protected:
+  void run() override {
+    connection_ = DataControlConnection::Open();
+    opened_.release();
+    if (connection_ == nullptr) return;
+    exec();
+    connection_.reset();
+  }
+
+ private:
+  std::unique_ptr<DataControlConnection> connection_;
+  QSemaphore opened_;
+};
 
 }  // namespace
 
@@ -29,137 +48,59 @@ std::unique_ptr<ServedClipboard> WindowlessClipboard() {
 }
 
 std::unique_ptr<WaylandDataControlClipboard> WaylandDataControlClipboard::ForThisSession() {
-  wl_display* display = wl_display_connect(nullptr);
-  if (display == nullptr) return nullptr;
-  std::unique_ptr<WaylandDataControlClipboard> clipboard(new WaylandDataControlClipboard(display));
-  if (clipboard->manager_ == nullptr) return nullptr;
+  std::unique_ptr<WaylandDataControlClipboard> clipboard(new WaylandDataControlClipboard);
+  if (clipboard->connection_ == nullptr) return nullptr;
   return clipboard;
 }
 
-WaylandDataControlClipboard::WaylandDataControlClipboard(wl_display* display) : display_(display) {
-  static const wl_registry_listener registry_listener{&Global, &Ignore};
-  registry_ = wl_display_get_registry(display_);
-  wl_registry_add_listener(registry_, &registry_listener, this);
-  wl_display_roundtrip(display_);
-  if (manager_ == nullptr || seat_ == nullptr) return;
-
-  static const zwlr_data_control_device_v1_listener device_listener{&IgnoreOffer, &Selection,
-                                                                    &Finished, &IgnoreOffer};
-  device_ = zwlr_data_control_manager_v1_get_data_device(manager_, seat_);
-  zwlr_data_control_device_v1_add_listener(device_, &device_listener, this);
-  // The seat's selection as it is comes first.
-  wl_display_roundtrip(display_);
-  events_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
-  connect(events_.get(), &QSocketNotifier::activated, this,
-          &WaylandDataControlClipboard::ReadEvents);
-  connect(&transfers_, &PipeTransfers::AllEnded, this, &ServedClipboard::TransfersEnded);
+WaylandDataControlClipboard::WaylandDataControlClipboard() {
+  auto thread = std::make_unique<ConnectionThread>();
+  connection_ = thread->Open();
+  thread_ = std::move(thread);
+  if (connection_ == nullptr) return;
+  connect(connection_, &DataControlConnection::Lost, this, &ServedClipboard::Changed);
+  connect(connection_, &DataControlConnection::TransfersEnded, this, [this] {
+    // Queued: another transfer may have started since.
+    if (!TransfersInProgress()) emit TransfersEnded();
+  });
+  connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+    if (mode == QClipboard::Clipboard) emit Changed();
+  });
 }
 
 WaylandDataControlClipboard::~WaylandDataControlClipboard() {
-  events_.reset();
-  if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
-  if (device_ != nullptr) zwlr_data_control_device_v1_destroy(device_);
-  if (seat_ != nullptr) wl_seat_destroy(seat_);
-  if (manager_ != nullptr) zwlr_data_control_manager_v1_destroy(manager_);
-  wl_registry_destroy(registry_);
-  wl_display_disconnect(display_);
+  thread_->quit();
+  thread_->wait();
 }
 
 bool WaylandDataControlClipboard::ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) {
-  if (device_ == nullptr) return false;
   auto encoded = std::make_shared<const EncodedMarkup>(std::move(markup));
+  bool set = false;
+  std::exception_ptr failure;
+  QMetaObject::invokeMethod(
+      connection_,
+      [&] {
+        try {
+          set = connection_->Set(std::move(encoded));
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  if (failure) std::rethrow_exception(failure);
+  return set;
+}
 
-  static const zwlr_data_control_source_v1_listener source_listener{&Send, &Cancelled};
-  zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(manager_);
-  zwlr_data_control_source_v1_add_listener(source, &source_listener, this);
-  for (const TextFormat& format : TextFormats()) {
-    zwlr_data_control_source_v1_offer(source, format.mime_type.toUtf8().constData());
-  }
-  zwlr_data_control_device_v1_set_selection(device_, source);
-  // Replaced: the compositor cancels it, and its readers keep their share.
-  if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
-  source_ = source;
-  markup_ = std::move(encoded);
+bool WaylandDataControlClipboard::Owns() const {
+  return connection_->Owns() || QGuiApplication::clipboard()->ownsClipboard();
+}
 
-  // The compositor announces the selection it has taken to every data
-  // device, this one too; one it refused it does not.
-  const int selections_before = selections_;
-  if (wl_display_roundtrip(display_) < 0) Lost();
-  return Owns() && selections_ > selections_before;
+bool WaylandDataControlClipboard::TransfersInProgress() const {
+  return connection_->TransfersInProgress();
 }
 
 std::unique_ptr<ClipboardManagerHandOver> WaylandDataControlClipboard::HandOverToManager() {
   return nullptr;
-}
-
-void WaylandDataControlClipboard::ReadEvents() {
-  // Reads only what has come, never waiting for more: the readers' pipes
-  // are written in the same loop.
-  bool connected = true;
-  while (connected && wl_display_prepare_read(display_) != 0) {
-    connected = wl_display_dispatch_pending(display_) >= 0;
-  }
-  connected = connected && wl_display_read_events(display_) == 0 &&
-              wl_display_dispatch_pending(display_) >= 0;
-  if (!connected) {
-    events_->setEnabled(false);
-    Lost();
-    return;
-  }
-  wl_display_flush(display_);
-}
-
-void WaylandDataControlClipboard::Lost() {
-  if (source_ == nullptr) return;
-  zwlr_data_control_source_v1_destroy(source_);
-  source_ = nullptr;
-  emit Changed();
-}
-
-void WaylandDataControlClipboard::Global(void* self, wl_registry* registry, unsigned name,
-                                         const char* interface, unsigned version) {
-  auto& clipboard = *static_cast<WaylandDataControlClipboard*>(self);
-  if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0 &&
-      clipboard.manager_ == nullptr && version >= kDataControlVersion) {
-    clipboard.manager_ = static_cast<zwlr_data_control_manager_v1*>(wl_registry_bind(
-        registry, name, &zwlr_data_control_manager_v1_interface, kDataControlVersion));
-  } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && clipboard.seat_ == nullptr) {
-    // The first seat: a desktop has one.
-    clipboard.seat_ =
-        static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, kSeatVersion));
-  }
-}
-
-void WaylandDataControlClipboard::Selection(void* self, zwlr_data_control_device_v1*,
-                                            zwlr_data_control_offer_v1* offer) {
-  // What the clipboard holds is not read here: only that it changed.
-  if (offer == nullptr) return;
-  zwlr_data_control_offer_v1_destroy(offer);
-  ++static_cast<WaylandDataControlClipboard*>(self)->selections_;
-}
-
-void WaylandDataControlClipboard::Finished(void* self, zwlr_data_control_device_v1* device) {
-  auto& clipboard = *static_cast<WaylandDataControlClipboard*>(self);
-  zwlr_data_control_device_v1_destroy(device);
-  clipboard.device_ = nullptr;
-  clipboard.Lost();
-}
-
-// Only the source the selection was last set to is told: the others are
-// destroyed.
-void WaylandDataControlClipboard::Send(void* self, zwlr_data_control_source_v1*,
-                                       const char* mime_type, int fd) {
-  auto& clipboard = *static_cast<WaylandDataControlClipboard*>(self);
-  const std::optional<Encoding> encoding = EncodingOf(QString::fromUtf8(mime_type));
-  if (!encoding) {
-    ::close(fd);
-    return;
-  }
-  clipboard.transfers_.Start(fd, clipboard.markup_->Shared(*encoding));
-}
-
-void WaylandDataControlClipboard::Cancelled(void* self, zwlr_data_control_source_v1*) {
-  static_cast<WaylandDataControlClipboard*>(self)->Lost();
 }
 
 }  // namespace velunari

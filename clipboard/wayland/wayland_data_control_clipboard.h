@@ -1,30 +1,32 @@
 #pragma once
 
-#include <QSocketNotifier>
 #include <memory>
 
-#include "pipe_transfers.h"
 #include "served_clipboard.h"
 
-struct wl_display;
-struct wl_registry;
-struct wl_seat;
-struct zwlr_data_control_device_v1;
-struct zwlr_data_control_manager_v1;
-struct zwlr_data_control_offer_v1;
-struct zwlr_data_control_source_v1;
+class QThread;
 
 namespace velunari {
 
-class EncodedMarkup;
+class DataControlConnection;
 
 // The clipboard on Wayland through wlroots' data control protocol, which
-// lets a program with no window set a seat's clipboard: sway and kwin offer
-// it, mutter does not. A connection to the compositor of its own, beside
-// Qt's, its events read in Qt's event loop. The markup is offered in the
-// formats of TextFormats, as the window offers it, each encoding written
-// once and shared by every reader (EncodedMarkup); each reader's pipe is
-// written without blocking (PipeTransfers).
+// lets a program set a seat's clipboard with no window: sway and kwin offer
+// it, mutter does not. The copy from the shell takes it, and so does the
+// window's ＧＯ: Qt's Wayland clipboard writes each reader's copy whole and
+// blocking on the main thread, so that a reader that stops reading would
+// freeze the window and every other reader. Here each reader's pipe is
+// written without blocking, and one that stalls is dropped
+// (DataControlConnection).
+//
+// The connection is served on a thread of its own. To Qt's clipboard the
+// markup set here is another program's: the window's text box pastes it
+// by reading its pipe on the main thread, and waits on it meanwhile, so the
+// pipe must be written from another thread. The markup is read there alone
+// (a gradient measures its encodings when first asked): the main thread
+// hands it over, waiting until the compositor has taken it or not, and asks
+// only Owns() and TransfersInProgress(); the connection's signals reach
+// this object queued.
 class WaylandDataControlClipboard final : public ServedClipboard {
  public:
   // Where the compositor offers data control; nothing elsewhere.
@@ -36,40 +38,19 @@ class WaylandDataControlClipboard final : public ServedClipboard {
   // seat's clipboard.
   bool ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) override;
 
-  bool Owns() const override { return source_ != nullptr; }
-  bool TransfersInProgress() const override { return transfers_.InProgress(); }
+  // The markup set here, or what the window's text box copied through Qt's
+  // clipboard since: either is this program's to serve.
+  bool Owns() const override;
+  bool TransfersInProgress() const override;
   // Wayland hands nothing to a clipboard manager.
   std::unique_ptr<ClipboardManagerHandOver> HandOverToManager() override;
 
  private:
-  explicit WaylandDataControlClipboard(wl_display* display);
+  WaylandDataControlClipboard();
 
-  // What the compositor has sent, read when its connection has something.
-  void ReadEvents();
-  // The selection is no longer ours: another program copied, the seat went,
-  // or the compositor did.
-  void Lost();
-
-  static void Global(void* self, wl_registry* registry, unsigned name, const char* interface,
-                     unsigned version);
-  static void Selection(void* self, zwlr_data_control_device_v1* device,
-                        zwlr_data_control_offer_v1* offer);
-  static void Finished(void* self, zwlr_data_control_device_v1* device);
-  static void Send(void* self, zwlr_data_control_source_v1* source, const char* mime_type, int fd);
-  static void Cancelled(void* self, zwlr_data_control_source_v1* source);
-
-  wl_display* display_;
-  wl_registry* registry_ = nullptr;
-  zwlr_data_control_manager_v1* manager_ = nullptr;
-  wl_seat* seat_ = nullptr;
-  zwlr_data_control_device_v1* device_ = nullptr;
-  // The source the selection was last set to, until another replaces it.
-  zwlr_data_control_source_v1* source_ = nullptr;
-  std::shared_ptr<const EncodedMarkup> markup_;
-  // How many selections the compositor has announced.
-  int selections_ = 0;
-  std::unique_ptr<QSocketNotifier> events_;
-  PipeTransfers transfers_;
+  std::unique_ptr<QThread> thread_;
+  // Lives on thread_, while it runs.
+  DataControlConnection* connection_ = nullptr;
 };
 
 }  // namespace velunari

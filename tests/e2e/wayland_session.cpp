@@ -816,8 +816,9 @@ QImage WaylandSession::CaptureWindow(bool with_frame) {
 
 // On kwin, wl-paste waits for a clipboard that is empty: always under the
 // timeout of Run.
-QByteArray WaylandSession::Paste(const QString& type) {
-  return user_.Run({QStringLiteral("wl-paste"), QStringLiteral("-n"), QStringLiteral("-t"), type});
+QByteArray WaylandSession::Paste(const QString& type, int timeout_ms) {
+  return user_.Run({QStringLiteral("wl-paste"), QStringLiteral("-n"), QStringLiteral("-t"), type},
+                   timeout_ms);
 }
 
 QStringList WaylandSession::PasteTypes() {
@@ -836,7 +837,10 @@ bool WaylandSession::PasteIntoTextBox(const QString& text) {
   std::unique_ptr<QProcess> copy = user_.Launch(QStringLiteral("wl-copy"), {});
   copy->write(text.toUtf8());
   copy->closeWriteChannel();
-  if (!copy->waitForFinished(kAnswerTimeoutMs)) return false;
+  return copy->waitForFinished(kAnswerTimeoutMs) && PressPaste();
+}
+
+bool WaylandSession::PressPaste() {
   if (compositor_ != Compositor::kSway) return Keys({QStringLiteral("Control_L+v")});
   // wtype holds a modifier with -M, not as part of a key's name.
   std::unique_ptr<QProcess> wtype = user_.Launch(

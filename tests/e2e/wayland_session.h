@@ -98,15 +98,19 @@ class WaylandSession {
   // Why the last of these calls that failed did (on mutter and GNOME Shell).
   QString LastFailure() const { return failure_; }
 
-  // The clipboard as another program reads it: the given type, or the list
-  // of types offered.
-  QByteArray Paste(const QString& type);
+  // The clipboard as another program reads it: the given type (empty when
+  // the reader has not read it all within timeout_ms), or the list of types
+  // offered.
+  QByteArray Paste(const QString& type, int timeout_ms = 5000);
   QStringList PasteTypes();
   // Another program takes the clipboard with text.
   void Copy(const QString& text);
   // Puts text on the clipboard and pastes it into the focused text box
   // (Ctrl+V); false when the keys were not taken.
   bool PasteIntoTextBox(const QString& text);
+  // Presses Ctrl+V, pasting what the clipboard holds into the focused text
+  // box; false when the keys were not taken.
+  bool PressPaste();
   // Starts a program of the session's user, for the test to end or leave
   // to the session's end; its output, with its errors, to output_file where
   // one is given.

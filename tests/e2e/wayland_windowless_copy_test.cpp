@@ -1,14 +1,9 @@
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "how_it_ended.h"
 #include "initial_gradient.h"
 #include "processes.h"
+#include "stalled_wayland_reader.h"
 #include "wait_until.h"
 #include "wayland_session.h"
 
@@ -53,26 +48,8 @@ class WaylandWindowlessCopyTest : public QObject {
     QVERIFY2(HowItEnded(*copy) == QStringLiteral("status 0"),
              qPrintable(HowItEnded(*copy) + u' ' + copy->readAllStandardError()));
 
-    // A wl-paste whose output goes to a pipe that the test holds open and
-    // never reads: once that pipe is full, it reads no more of the markup.
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString never_read_path = folder.filePath(QStringLiteral("never-read"));
-    QCOMPARE(::mkfifo(QFile::encodeName(never_read_path).constData(), 0600), 0);
-    const int never_read =
-        ::open(QFile::encodeName(never_read_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    QVERIFY(never_read >= 0);
-    std::unique_ptr<QProcess> stalled =
-        wayland.Launch(QStringLiteral("wl-paste"),
-                       {QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("text/plain")},
-                       never_read_path);
-    const bool filled = WaitUntil(
-        [&] {
-          int waiting = 0;
-          return ::ioctl(never_read, FIONREAD, &waiting) == 0 &&
-                 waiting >= ::fcntl(never_read, F_GETPIPE_SZ);
-        },
-        10000);
+    auto stalled = std::make_unique<StalledWaylandReader>(wayland, QStringLiteral("text/plain"));
+    const bool filled = stalled->WaitUntilStalled(10000);
 
     const QByteArray pasted = filled ? wayland.Paste(QStringLiteral("text/plain")) : QByteArray();
     const QByteArray markup = Gradient(arguments.mid(1).join(u' '));
@@ -80,9 +57,7 @@ class WaylandWindowlessCopyTest : public QObject {
     // The stalled reader is dropped after five seconds.
     const bool ended = WaitUntil([&] { return ProcessesRunning(command).isEmpty(); }, 15000);
     EndProcessesRunning(command);
-    stalled->kill();
-    stalled->waitForFinished();
-    ::close(never_read);
+    stalled.reset();
     QVERIFY2(filled, "the first reader did not start reading");
     QVERIFY2(pasted.size() == markup.size(),
              qPrintable(QStringLiteral("the second reader got %1 bytes of %2")
