@@ -1,13 +1,16 @@
 #include "detached_server.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace velunari {
 namespace {
@@ -17,6 +20,35 @@ constexpr int kFailed = 1;
 // What the child says when it is ready: one byte. Its end of the pipe
 // closing without it means it ended.
 constexpr char kReady = 'r';
+
+// Closes the descriptors from `from` to `to`; a range with none is closed
+// already.
+bool CloseRange(unsigned from, unsigned to) { return from > to || ::close_range(from, to, 0) == 0; }
+
+// Closes every descriptor the caller handed down but standard input, output
+// and error and `kept`. Where close_range fails (Linux before 5.9, a sandbox
+// that refuses it), the open ones are read from /proc.
+void CloseInherited(int kept) {
+  constexpr unsigned kFirst = STDERR_FILENO + 1;
+  const auto keep = static_cast<unsigned>(kept);
+  if (keep < kFirst ? CloseRange(kFirst, UINT_MAX)
+                    : CloseRange(kFirst, keep - 1) && CloseRange(keep + 1, UINT_MAX)) {
+    return;
+  }
+  DIR* folder = ::opendir("/proc/self/fd");
+  if (folder == nullptr) return;
+  std::vector<int> open;
+  while (const dirent* entry = ::readdir(folder)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0') continue;
+    if (fd > STDERR_FILENO && fd != kept && fd != ::dirfd(folder)) {
+      open.push_back(static_cast<int>(fd));
+    }
+  }
+  ::closedir(folder);
+  for (const int fd : open) ::close(fd);
+}
 
 void Detach() {
   setsid();
@@ -48,6 +80,7 @@ int RunDetached(const std::function<int(const std::function<void()>& ready)>& se
   }
   if (child == 0) {
     ::close(ready_pipe[0]);
+    CloseInherited(ready_pipe[1]);
     Detach();
     int told = ready_pipe[1];
     const int status = serve([&told] {
