@@ -90,10 +90,7 @@ int RunDetached(const std::function<int(const std::function<void()>& ready)>& se
       told = -1;
       LeaveTheTerminal();
     });
-    // Nothing is left to clean up: Qt's teardown would only hand the
-    // clipboard to a manager a second time, or hang on Wayland (see main).
-    std::fflush(nullptr);
-    std::_Exit(status);
+    EndServing(status);
   }
 
   ::close(ready_pipe[1]);
@@ -107,6 +104,11 @@ int RunDetached(const std::function<int(const std::function<void()>& ready)>& se
   while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : kFailed;
+}
+
+void EndServing(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace velunari

@@ -17,4 +17,13 @@ namespace velunari {
 // it ended first (having said why on the standard error it shared).
 int RunDetached(const std::function<int(const std::function<void()>& ready)>& serve);
 
+// Ends the child with `status` once it has served, as xclip and wl-copy end:
+// what standard I/O holds is written out and nothing is torn down. The
+// window system has been told everything (each reader and a clipboard
+// manager have the markup by the time ClipboardLifetime ends the event
+// loop); Qt's teardown would only load the whole font configuration to free
+// it, up to seconds on a busy machine, hand the clipboard to a manager a
+// second time, or hang on Wayland (see desktop_main.cpp).
+[[noreturn]] void EndServing(int status);
+
 }  // namespace velunari
