@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -25,16 +26,32 @@ constexpr char kReady = 'r';
 // already.
 bool CloseRange(unsigned from, unsigned to) { return from > to || ::close_range(from, to, 0) == 0; }
 
+// The descriptor of a connection to the compositor handed down for Qt to
+// use (WAYLAND_SOCKET, as a compositor may start its clients), or -1.
+int HandedDownWaylandSocket() {
+  const char* number = std::getenv("WAYLAND_SOCKET");
+  if (number == nullptr) return -1;
+  char* end = nullptr;
+  const long fd = std::strtol(number, &end, 10);
+  return end != number && *end == '\0' && fd > STDERR_FILENO && fd <= INT_MAX ? static_cast<int>(fd)
+                                                                              : -1;
+}
+
 // Closes every descriptor the caller handed down but standard input, output
-// and error and `kept`. Where close_range fails (Linux before 5.9, a sandbox
-// that refuses it), the open ones are read from /proc.
-void CloseInherited(int kept) {
-  constexpr unsigned kFirst = STDERR_FILENO + 1;
-  const auto keep = static_cast<unsigned>(kept);
-  if (keep < kFirst ? CloseRange(kFirst, UINT_MAX)
-                    : CloseRange(kFirst, keep - 1) && CloseRange(keep + 1, UINT_MAX)) {
-    return;
+// and error, `ready` and what Qt is to connect through. Where close_range
+// fails (Linux before 5.9, a sandbox that refuses it), the open ones are read
+// from /proc.
+void CloseInherited(int ready) {
+  std::vector<int> kept{ready, HandedDownWaylandSocket()};
+  std::sort(kept.begin(), kept.end());
+  unsigned from = STDERR_FILENO + 1;
+  bool closed = true;
+  for (const int fd : kept) {
+    if (fd < static_cast<int>(from)) continue;
+    closed = closed && CloseRange(from, static_cast<unsigned>(fd) - 1);
+    from = static_cast<unsigned>(fd) + 1;
   }
+  if (closed && CloseRange(from, UINT_MAX)) return;
   DIR* folder = ::opendir("/proc/self/fd");
   if (folder == nullptr) return;
   std::vector<int> open;
@@ -42,7 +59,8 @@ void CloseInherited(int kept) {
     char* end = nullptr;
     const long fd = std::strtol(entry->d_name, &end, 10);
     if (end == entry->d_name || *end != '\0') continue;
-    if (fd > STDERR_FILENO && fd != kept && fd != ::dirfd(folder)) {
+    if (fd > STDERR_FILENO && fd != ::dirfd(folder) &&
+        !std::binary_search(kept.begin(), kept.end(), fd)) {
       open.push_back(static_cast<int>(fd));
     }
   }
