@@ -101,7 +101,7 @@ int Serve(const CommandLine& command_line, std::shared_ptr<const MarkupSource> m
   // As when the window closes: a manager takes the markup, or this process
   // serves it until another program copies.
   QTimer::singleShot(0, &lifetime, &ClipboardLifetime::WindowClosed);
-  return app.exec();
+  EndServing(app.exec());
 }
 
 }  // namespace

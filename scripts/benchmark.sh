@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds Velunari and prints its speed and memory figures: the markup core
 # against a memcpy floor (Google Benchmark), then the window under Xvfb
-# against a bare Qt window and a plain clipboard read, and velunari --print
-# on large input against cat copying its markup. Takes a few minutes.
+# against a bare Qt window and a plain clipboard read, with how soon the
+# process serving velunari --copy ends against xclip and wl-copy, and
+# velunari --print on large input against cat copying its markup. Takes a
+# few minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

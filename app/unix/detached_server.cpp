@@ -1,13 +1,17 @@
 #include "detached_server.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace velunari {
 namespace {
@@ -17,6 +21,52 @@ constexpr int kFailed = 1;
 // What the child says when it is ready: one byte. Its end of the pipe
 // closing without it means it ended.
 constexpr char kReady = 'r';
+
+// Closes the descriptors from `from` to `to`; a range with none is closed
+// already.
+bool CloseRange(unsigned from, unsigned to) { return from > to || ::close_range(from, to, 0) == 0; }
+
+// The descriptor of a connection to the compositor handed down for Qt to
+// use (WAYLAND_SOCKET, as a compositor may start its clients), or -1.
+int HandedDownWaylandSocket() {
+  const char* number = std::getenv("WAYLAND_SOCKET");
+  if (number == nullptr) return -1;
+  char* end = nullptr;
+  const long fd = std::strtol(number, &end, 10);
+  return end != number && *end == '\0' && fd > STDERR_FILENO && fd <= INT_MAX ? static_cast<int>(fd)
+                                                                              : -1;
+}
+
+// Closes every descriptor the caller handed down but standard input, output
+// and error, `ready` and what Qt is to connect through. Where close_range
+// fails (Linux before 5.9, a sandbox that refuses it), the open ones are read
+// from /proc.
+void CloseInherited(int ready) {
+  std::vector<int> kept{ready, HandedDownWaylandSocket()};
+  std::sort(kept.begin(), kept.end());
+  unsigned from = STDERR_FILENO + 1;
+  bool closed = true;
+  for (const int fd : kept) {
+    if (fd < static_cast<int>(from)) continue;
+    closed = closed && CloseRange(from, static_cast<unsigned>(fd) - 1);
+    from = static_cast<unsigned>(fd) + 1;
+  }
+  if (closed && CloseRange(from, UINT_MAX)) return;
+  DIR* folder = ::opendir("/proc/self/fd");
+  if (folder == nullptr) return;
+  std::vector<int> open;
+  while (const dirent* entry = ::readdir(folder)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0') continue;
+    if (fd > STDERR_FILENO && fd != ::dirfd(folder) &&
+        !std::binary_search(kept.begin(), kept.end(), fd)) {
+      open.push_back(static_cast<int>(fd));
+    }
+  }
+  ::closedir(folder);
+  for (const int fd : open) ::close(fd);
+}
 
 void Detach() {
   setsid();
@@ -48,6 +98,7 @@ int RunDetached(const std::function<int(const std::function<void()>& ready)>& se
   }
   if (child == 0) {
     ::close(ready_pipe[0]);
+    CloseInherited(ready_pipe[1]);
     Detach();
     int told = ready_pipe[1];
     const int status = serve([&told] {
@@ -57,10 +108,7 @@ int RunDetached(const std::function<int(const std::function<void()>& ready)>& se
       told = -1;
       LeaveTheTerminal();
     });
-    // Nothing is left to clean up: Qt's teardown would only hand the
-    // clipboard to a manager a second time, or hang on Wayland (see main).
-    std::fflush(nullptr);
-    std::_Exit(status);
+    EndServing(status);
   }
 
   ::close(ready_pipe[1]);
@@ -74,6 +122,11 @@ int RunDetached(const std::function<int(const std::function<void()>& ready)>& se
   while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : kFailed;
+}
+
+void EndServing(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace velunari

@@ -11,23 +11,34 @@
 //  - after the window closes, what the process that keeps serving the markup
 //    costs: processor time and resident memory while it waits and reads go on;
 //  - on Wayland (a headless sway), what fifty readers pasting at once add to
-//    the resident memory.
+//    the resident memory;
+//  - velunari --copy: how soon the process that serves the copy ends once
+//    another program has copied, and on SIGTERM, on X11 and on headless sway.
 // Run: scripts/benchmark.sh (or build/default/benchmarks/window/window_benchmark,
 // or some parts of it: window_benchmark go-afresh)
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "processes.h"
 #include "x_session.h"
 #ifdef VELUNARI_WAYLAND_BENCHMARK
 #include "wayland_session.h"
@@ -450,6 +461,181 @@ void ReportPreview() {
   }
 }
 
+// Starts a program where the copy is measured (on X11, or in the Wayland
+// session).
+using Launcher = std::function<std::unique_ptr<QProcess>(const QString&, const QStringList&)>;
+
+constexpr int kCopyRuns = 9;
+
+// A copy from the shell: `command` runs to its return and leaves a process
+// of the same command line serving the clipboard (velunari --copy, xclip -i,
+// wl-copy). Gives a pidfd of that process, which tells its end, and its PID.
+int StartServing(const Launcher& launch, const QStringList& command, pid_t* pid) {
+  std::unique_ptr<QProcess> copy = launch(command.first(), command.mid(1));
+  if (!copy->waitForFinished(20000) || copy->exitStatus() != QProcess::NormalExit ||
+      copy->exitCode() != 0) {
+    qFatal("%s failed: %s", qPrintable(command.first()), copy->readAllStandardError().constData());
+  }
+  const QList<qint64> serving = velunari::e2e::ProcessesRunning(command);
+  if (serving.size() != 1) qFatal("no process serves the copy of %s", qPrintable(command.first()));
+  *pid = static_cast<pid_t>(serving.first());
+  // Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
+  const auto pidfd = static_cast<int>(::syscall(SYS_pidfd_open, *pid, 0));
+  if (pidfd < 0) qFatal("pidfd_open: %s", std::strerror(errno));
+  return pidfd;
+}
+
+// The clock's time when the process of the pidfd had ended.
+double EndedMs(int pidfd, const QElapsedTimer& clock) {
+  pollfd ended{pidfd, POLLIN, 0};
+  int ready = 0;
+  while ((ready = ::poll(&ended, 1, 20000)) < 0 && errno == EINTR) {
+  }
+  if (ready != 1) qFatal("the process serving the copy did not end");
+  const double ms = Ms(clock);
+  ::close(pidfd);
+  return ms;
+}
+
+// Another program copies; gives the time from its copy until the process
+// of the pidfd has ended.
+using CopyOver = std::function<double(int pidfd)>;
+
+// From the moment the X server gives the clipboard to xclip -i (as XFixes
+// tells it).
+double XCopyOver(XSession& x, int pidfd) {
+  xcb_connection_t* connection = xcb_connect(qPrintable(x.display()), nullptr);
+  const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+  if (xfixes == nullptr || xfixes->present == 0) qFatal("the X server has no XFixes");
+  free(xcb_xfixes_query_version_reply(
+      connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, 0), nullptr));
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_atom_t clipboard = AtomNamed(connection, "CLIPBOARD");
+  xcb_xfixes_select_selection_input(connection, screen->root, clipboard,
+                                    XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+  ClipboardOwner(connection, clipboard);  // a round trip: the server has heard it
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<QProcess> xclip =
+      x.Launch(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                         QStringLiteral("-i"), QStringLiteral("/dev/null")});
+  double copied_ms = -1;
+  pollfd events{xcb_get_file_descriptor(connection), POLLIN, 0};
+  while (copied_ms < 0) {
+    if (::poll(&events, 1, 20000) == 0) qFatal("xclip did not take the clipboard");
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      if ((event->response_type & 0x7F) == xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY) {
+        copied_ms = Ms(clock);
+      }
+      free(event);
+    }
+    if (xcb_connection_has_error(connection) != 0) qFatal("the X server went away");
+  }
+  const double ended_ms = EndedMs(pidfd, clock);
+  xcb_disconnect(connection);
+  xclip->waitForFinished();
+  return ended_ms - copied_ms;
+}
+
+// The times until the serving process has ended, after another program's
+// copy and after SIGTERM, each "median (range)" of kCopyRuns copies made
+// afresh by command(run).
+struct CopyEnds {
+  QString on_copy;
+  QString on_sigterm;
+};
+
+CopyEnds MeasureCopyEnds(const Launcher& launch, const std::function<QStringList(int)>& command,
+                         const CopyOver& copy_over) {
+  std::vector<double> copied, terminated;
+  for (int run = 0; run < kCopyRuns; ++run) {
+    pid_t pid = 0;
+    copied.push_back(copy_over(StartServing(launch, command(2 * run), &pid)));
+    const int pidfd = StartServing(launch, command(2 * run + 1), &pid);
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid, SIGTERM);
+    terminated.push_back(EndedMs(pidfd, clock));
+  }
+  return {MedianAndRange(copied), MedianAndRange(terminated)};
+}
+
+// where: the window system; copier: the other program that copies, and the
+// floor, as it ends when it loses the clipboard; from: where the time of its
+// copy starts.
+void PrintCopyEnds(const char* where, const char* copier, const char* from,
+                   const CopyEnds& velunari, const CopyEnds& floor) {
+  std::printf(
+      "velunari --copy on %s, until the serving process has ended (median and range of %d): "
+      "after another program's copy (%s, %s) %s ms, %s's own %s ms; after SIGTERM %s ms, %s's "
+      "own %s ms\n",
+      where, kCopyRuns, copier, from, qPrintable(velunari.on_copy), copier,
+      qPrintable(floor.on_copy), qPrintable(velunari.on_sigterm), copier,
+      qPrintable(floor.on_sigterm));
+  std::fflush(stdout);
+}
+
+// How soon the process serving velunari --copy ends once another program
+// has copied, and on SIGTERM, against the shell's own clipboard tools: on
+// X11 (xclip) and on headless sway (wl-copy).
+void ReportCopyEnd() {
+  const QString text = QStringLiteral("終わり%1-").arg(QCoreApplication::applicationPid());
+  const auto velunari = [&text](int run) {
+    return QStringList{QStringLiteral(VELUNARI_BINARY), QStringLiteral("--copy"),
+                       text + QString::number(run)};
+  };
+  // The command lines as QProcess starts them, the program's path first.
+  const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+  {
+    XSession x(false);
+    if (!x.ok()) qFatal("%s", qPrintable(x.error()));
+    const Launcher launch = [&x](const QString& program, const QStringList& arguments) {
+      return x.Launch(program, arguments);
+    };
+    const CopyOver copy_over = [&x](int pidfd) { return XCopyOver(x, pidfd); };
+    // xclip -i serves a file, whose name makes the command line its own.
+    QTemporaryDir folder;
+    const auto xclip_copy = [&](int run) {
+      const QString file = folder.filePath(QString::number(run));
+      QFile written(file);
+      if (!written.open(QIODevice::WriteOnly) || written.write("x") != 1) {
+        qFatal("cannot write %s", qPrintable(file));
+      }
+      return QStringList{xclip, QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                         QStringLiteral("-i"), file};
+    };
+    const CopyEnds ours = MeasureCopyEnds(launch, velunari, copy_over);
+    PrintCopyEnds("X11 (Xvfb)", "xclip -i", "from the X server's change of owner", ours,
+                  MeasureCopyEnds(launch, xclip_copy, copy_over));
+  }
+#ifdef VELUNARI_WAYLAND_BENCHMARK
+  using velunari::e2e::Compositor;
+  using velunari::e2e::WaylandSession;
+  WaylandSession wayland(Compositor::kSway);
+  if (!wayland.ok()) qFatal("%s", qPrintable(wayland.error()));
+  const Launcher launch = [&wayland](const QString& program, const QStringList& arguments) {
+    return wayland.Launch(program, arguments);
+  };
+  const QString wl_copy = QStandardPaths::findExecutable(QStringLiteral("wl-copy"));
+  // From wl-copy's start: nothing outside the compositor tells when it has
+  // the clipboard.
+  const CopyOver copy_over = [&](int pidfd) {
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProcess> copy = launch(wl_copy, {QStringLiteral("--"), QStringLiteral("x")});
+    const double ended_ms = EndedMs(pidfd, clock);
+    copy->waitForFinished();
+    return ended_ms;
+  };
+  const auto wl_copy_copy = [&](int run) {
+    return QStringList{wl_copy, QStringLiteral("--"), text + QString::number(run)};
+  };
+  const CopyEnds ours = MeasureCopyEnds(launch, velunari, copy_over);
+  PrintCopyEnds("Wayland (headless sway, data control)", "wl-copy", "from its start", ours,
+                MeasureCopyEnds(launch, wl_copy_copy, copy_over));
+#endif
+}
+
 #ifdef VELUNARI_WAYLAND_BENCHMARK
 // Fifty Wayland readers of plain text at once. sway offers data control:
 // the program writes the UTF-8 once and every reader's pipe as far as it
@@ -504,8 +690,8 @@ void ReportWaylandReaders() {
 
 }  // namespace
 
-// With names given (start-up, go, go-afresh, typing, preview, wayland), runs
-// only those.
+// With names given (start-up, go, go-afresh, typing, preview, wayland,
+// copy-end), runs only those.
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList wanted = app.arguments().mid(1);
@@ -516,6 +702,7 @@ int main(int argc, char* argv[]) {
 #ifdef VELUNARI_WAYLAND_BENCHMARK
       {QStringLiteral("wayland"), ReportWaylandReaders},
 #endif
+      {QStringLiteral("copy-end"), ReportCopyEnd},
   };
   QStringList names;
   for (const auto& [name, report] : reports) names << name;

@@ -1,11 +1,15 @@
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <vector>
 
 #include "go_command.h"
+#include "how_it_ended.h"
 #include "markup_lines.h"
 #include "processes.h"
 #include "x_session.h"
@@ -64,8 +68,43 @@ void AnotherProgramCopies(XSession& x) {
          QStringLiteral("-i"), QStringLiteral("/dev/null")});
 }
 
-bool Ends(const QStringList& command, int timeout_ms = 5000) {
-  return QTest::qWaitFor([&] { return ProcessesRunning(command).isEmpty(); }, timeout_ms);
+// The processes serving a copy, running or ended: the test's children named
+// velunari, adopted as the commands that made the copies returned (see
+// initTestCase).
+QList<pid_t> ServingProcesses() {
+  QList<pid_t> found;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // "PID (NAME) STATE PARENT …"
+    const QByteArray line = stat.readAll();
+    const qsizetype name_start = line.indexOf('(') + 1;
+    const qsizetype name_end = line.lastIndexOf(')');
+    const QList<QByteArray> after = line.mid(name_end + 2).split(' ');
+    if (line.mid(name_start, name_end - name_start) == "velunari" &&
+        after.value(1).toLongLong() == ::getpid()) {
+      found << static_cast<pid_t>(entry.toLongLong());
+    }
+  }
+  return found;
+}
+
+// The process serving the copy the last command made; 0 when there is not
+// exactly one.
+pid_t Serving() {
+  const QList<pid_t> serving = ServingProcesses();
+  return serving.size() == 1 ? serving.first() : 0;
+}
+
+// How the serving process ended, given timeout_ms to do it: "status N",
+// "signal N" or "still running".
+QString HowItEnds(pid_t pid, int timeout_ms = 5000) {
+  int status = 0;
+  if (!QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, timeout_ms)) {
+    return QStringLiteral("still running");
+  }
+  return WIFEXITED(status) ? QStringLiteral("status %1").arg(WEXITSTATUS(status))
+                           : QStringLiteral("signal %1").arg(WTERMSIG(status));
 }
 
 }  // namespace
@@ -77,6 +116,17 @@ class CopyMarkupTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The process a copy leaves serving the clipboard outlives the command
+  // that started it; the test is then its parent, and sees how it ends.
+  void initTestCase() { QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+  // Each test ends, by its PID, the process it left serving.
+  void cleanup() {
+    for (const pid_t pid : ServingProcesses()) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+
   void CopiesInEveryForm_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
@@ -111,13 +161,12 @@ class CopyMarkupTest : public QObject {
     QCOMPARE(Sorted(QString::fromUtf8(x.Clipboard(QStringLiteral("TARGETS")))
                         .split(u'\n', Qt::SkipEmptyParts)),
              kTargets);
-    const QStringList command = Command(arguments);
-    QCOMPARE(ProcessesRunning(command).size(), 1);
+    const pid_t pid = Serving();
+    QVERIFY(pid != 0);
+    QCOMPARE(ProcessesRunning(Command(arguments)), QList<qint64>{pid});
 
     AnotherProgramCopies(x);
-    const bool ended = Ends(command);
-    EndProcessesRunning(command);
-    QVERIFY2(ended, "another program's copy did not end the process serving the markup");
+    QCOMPARE(HowItEnds(pid), QStringLiteral("status 0"));
   }
 
   // Like the shell's clipboard tools: the command substitution returns (the
@@ -134,20 +183,63 @@ class CopyMarkupTest : public QObject {
          QStringLiteral(VELUNARI_BINARY)});
     QVERIFY(shell->waitForFinished(10000));
     QCOMPARE(shell->readAllStandardOutput(), QByteArray("[]\n"));
-    const QList<qint64> serving = ProcessesRunning(Command(arguments));
-    QCOMPARE(serving.size(), 1);
-    const auto pid = static_cast<pid_t>(serving.first());
+    const pid_t pid = Serving();
+    QVERIFY(pid != 0);
     QCOMPARE(::getsid(pid), pid);
     QCOMPARE(::kill(pid, SIGHUP), 0);
-    QVERIFY(!Ends(Command(arguments), 500));
+    QCOMPARE(HowItEnds(pid, 500), QStringLiteral("still running"));
     const QByteArray markup =
         CoreMarkup({{u"端末", kButtonFaceColor, kButtonFaceColor}}, Encoding::Utf8);
     QCOMPARE(x.Clipboard(), markup);
 
     QCOMPARE(::kill(pid, SIGTERM), 0);
-    const bool ended = Ends(Command(arguments));
-    EndProcessesRunning(Command(arguments));
-    QVERIFY2(ended, "SIGTERM did not end the process serving the markup");
+    QCOMPARE(HowItEnds(pid), QStringLiteral("status 0"));
+  }
+
+  void KeepsNoDescriptorOfItsCaller_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("then");
+    // cat reads to the end of a pipe that the command has on descriptor 3
+    // as well as on its output.
+    QTest::newRow("a pipe on another descriptor")
+        << QStringLiteral("記述子") << QStringLiteral(R"("$0" --copy "$2" 3>&1 | cat)")
+        << QString();
+    // A script that copies under a lock: the lock is free again once the
+    // command has returned.
+    QTest::newRow("a lock") << QStringLiteral("錠前")
+                            << QStringLiteral(R"((flock 9; "$0" --copy "$2") 9>"$1")")
+                            << QStringLiteral(R"(flock -n "$1" true)");
+  }
+
+  // What the command's caller had open is closed in the serving process, so
+  // that a pipe ends and a lock is released as the command returns.
+  void KeepsNoDescriptorOfItsCaller() {
+    QFETCH(QString, text);
+    QFETCH(QString, script);
+    QFETCH(QString, then);
+    XSession x(false);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QStringList parameters{QStringLiteral(VELUNARI_BINARY),
+                                 folder.filePath(QStringLiteral("lock")), text};
+    std::unique_ptr<QProcess> shell =
+        x.Launch(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), script} + parameters);
+    const bool returned = shell->waitForFinished(10000);
+    // The serving process runs on until cleanup: the shell returns only if
+    // it does not wait for it.
+    QVERIFY2(returned, "the command's caller waited for the process serving the copy");
+    QCOMPARE(HowItEnded(*shell), QStringLiteral("status 0"));
+    if (!then.isEmpty()) {
+      QCOMPARE(QProcess::execute(QStringLiteral("sh"),
+                                 QStringList{QStringLiteral("-c"), then} + parameters),
+               0);
+    }
+    QVERIFY(Serving() != 0);
+    QCOMPARE(
+        x.Clipboard(),
+        CoreMarkup({{text.toStdU16String(), kButtonFaceColor, kButtonFaceColor}}, Encoding::Utf8));
   }
 
   // A clipboard manager takes the markup as from a closing window, and the
@@ -161,9 +253,9 @@ class CopyMarkupTest : public QObject {
     QCOMPARE(manager->readLine(), QByteArray("ready\n"));
     const QStringList arguments{"--copy", "--heart", "管理"};
     QVERIFY(Copied(x, arguments));
-    const bool ended = Ends(Command(arguments), 10000);
-    EndProcessesRunning(Command(arguments));
-    QVERIFY2(ended, "the process did not end after the hand-over");
+    const pid_t pid = Serving();
+    QVERIFY(pid != 0);
+    QCOMPARE(HowItEnds(pid, 10000), QStringLiteral("status 0"));
     const GoInputs inputs{u"管理", kButtonFaceColor, kButtonFaceColor, true};
     QCOMPARE(x.Clipboard(), CoreMarkup({inputs}, Encoding::Utf8));
     QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")),
