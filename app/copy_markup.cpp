@@ -19,10 +19,9 @@
 #include "localized_text.h"
 #include "markup_lines.h"
 #include "program_name.h"
-#include "qt_clipboard.h"
+#include "session_clipboard.h"
 #include "session_signals.h"
 #include "text_markup.h"
-#include "windowless_clipboard.h"
 
 namespace velunari {
 namespace {
@@ -80,9 +79,8 @@ int Serve(const CommandLine& command_line, std::shared_ptr<const MarkupSource> m
   QGuiApplication::setQuitOnLastWindowClosed(false);
 
   SessionSignals session_signals;
-  std::unique_ptr<ServedClipboard> clipboard = WindowlessClipboard();
-  const bool windowless = clipboard != nullptr;
-  if (!windowless) clipboard = std::make_unique<QtClipboard>();
+  const std::unique_ptr<ServedClipboard> clipboard = ClipboardForThisSession();
+  const bool windowless = !clipboard->CopiesOnlyFromAFocusedWindow();
   ClipboardLifetime lifetime(*clipboard);
   QObject::connect(&session_signals, &SessionSignals::Terminate, &lifetime,
                    &ClipboardLifetime::EndRequested);

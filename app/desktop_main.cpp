@@ -13,11 +13,10 @@
 #include "japanese_ui.h"
 #include "print_markup.h"
 #include "program_name.h"
-#include "qt_clipboard.h"
+#include "session_clipboard.h"
 #include "session_input_method.h"
 #include "session_signals.h"
 #include "velunari_version.h"
-#include "windowless_clipboard.h"
 
 // The desktop program: the window, and the server of a copy made from the
 // shell. The program the shell starts (main.cpp) runs it in its own place,
@@ -49,12 +48,8 @@ int main(int argc, char* argv[]) {
   velunari::PrepareJapaneseUi(app);
 
   velunari::SessionSignals session_signals;
-  // Where the window system lets the program set the clipboard through a
-  // connection of its own (Wayland's data control), ＧＯ copies through it,
-  // as --copy does; elsewhere through Qt's clipboard. The text box's own
-  // copy and paste are Qt's everywhere.
-  std::unique_ptr<velunari::ServedClipboard> clipboard = velunari::WindowlessClipboard();
-  if (clipboard == nullptr) clipboard = std::make_unique<velunari::QtClipboard>();
+  // The text box's own copy and paste are Qt's everywhere.
+  const std::unique_ptr<velunari::ServedClipboard> clipboard = velunari::ClipboardForThisSession();
   velunari::ClipboardLifetime lifetime(*clipboard);
   velunari::Form1 form(*clipboard);
   // Closing the window ends the program only once the clipboard no longer

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "platform_clipboard.h"
 #include "served_clipboard.h"
 
 namespace velunari {

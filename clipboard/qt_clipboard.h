@@ -1,23 +1,19 @@
 #pragma once
 
 #include <QPointer>
-#include <cstddef>
 #include <memory>
 
 #include "served_clipboard.h"
 
 namespace velunari {
 
-class EncodedMarkup;
 class MarkupMimeData;
-class PlatformClipboard;
 
-// The system clipboard through Qt. The markup goes on as plain text (UTF-8
-// on X11 and Wayland, with X11's Latin-1 targets beside it) and as
-// "text/plain;charset=Shift_JIS" in code page 932 for programs that read the
-// legacy Japanese encoding. Each encoding is written when a program first
-// asks for it and then kept, so that any number of readers share one copy.
-// On X11 this program serves every request for it itself.
+// The system clipboard through Qt alone. The markup goes on as plain text
+// (UTF-8) and as "text/plain;charset=Shift_JIS" in code page 932 for
+// programs that read the legacy Japanese encoding (TextFormats). Each
+// encoding is written when a program first asks for it and then kept, so
+// that any number of readers share one copy.
 class QtClipboard : public ServedClipboard {
   Q_OBJECT
 
@@ -26,23 +22,23 @@ class QtClipboard : public ServedClipboard {
   ~QtClipboard() override;
 
   bool ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) override;
-
   bool Owns() const override;
+  // Qt sends each reader its copy at once, whole.
+  bool TransfersInProgress() const override { return false; }
+  // Qt hands the clipboard to a manager only as its application ends.
+  std::unique_ptr<ClipboardManagerHandOver> HandOverToManager() override { return nullptr; }
+  bool CopiesOnlyFromAFocusedWindow() const override;
 
-  // The size in bytes of the largest encoding a reader can ask for, or 0
-  // when nothing was copied.
-  std::size_t LargestEncodingBytes() const;
-
-  // Readers are sent the markup in pieces on X11 alone.
-  bool TransfersInProgress() const override;
-
-  std::unique_ptr<ClipboardManagerHandOver> HandOverToManager() override;
+ protected:
+  // Puts the markup on Qt's clipboard, replacing every format it held;
+  // false when there is no clipboard.
+  bool Offer(std::shared_ptr<const MarkupSource> markup);
+  // What Offer put there, while Qt has it: Qt deletes it when another
+  // program takes the clipboard.
+  const MarkupMimeData* offered() const;
 
  private:
-  // Qt deletes the markup's data when another program takes the clipboard.
   QPointer<MarkupMimeData> offered_;
-  // The window system's own code (platform_clipboard.h), where it has any.
-  std::unique_ptr<PlatformClipboard> platform_;
 };
 
 }  // namespace velunari

@@ -7,12 +7,22 @@
 
 namespace velunari {
 
-class ClipboardManagerHandOver;
+// A hand-over of the clipboard to the session's clipboard manager, under way.
+class ClipboardManagerHandOver : public QObject {
+  Q_OBJECT
 
-// A clipboard the program serves itself once it has copied: what
-// ClipboardLifetime asks of it to know when the process may end. Qt's
-// clipboard (QtClipboard), or one the program may set with no window
-// (windowless_clipboard.h), which the window then takes as well.
+ signals:
+  // The manager answered (kept: it says it took the clipboard), or did not
+  // answer in time (kept false).
+  void Finished(bool kept);
+};
+
+// The system clipboard as the program serves it once it has copied: on X11
+// and Wayland the program that copied sends the markup to every reader, for
+// as long as the clipboard holds it. What GO copies to, and what
+// ClipboardLifetime asks to know when the process may end. Each window
+// system whose clipboard this build serves with code of its own has one
+// (session_clipboard.h); Qt's clipboard serves elsewhere (QtClipboard).
 class ServedClipboard : public QObject, public Clipboard {
   Q_OBJECT
 
@@ -26,6 +36,10 @@ class ServedClipboard : public QObject, public Clipboard {
   // Starts handing the clipboard to the session's clipboard manager, where
   // the window system has one that will take the markup; nothing otherwise.
   virtual std::unique_ptr<ClipboardManagerHandOver> HandOverToManager() = 0;
+  // Whether the window system takes a copy only from a window that has the
+  // keyboard (Qt's clipboard on Wayland): a copy from the shell then shows
+  // one for the moment of it (CopyFocus).
+  virtual bool CopiesOnlyFromAFocusedWindow() const { return false; }
 
  signals:
   // The clipboard has changed hands: another program copied, or it was

@@ -21,7 +21,7 @@
 
 #include "form1.h"
 #include "japanese_ui.h"
-#include "qt_clipboard.h"
+#include "session_clipboard.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ int main(int argc, char* argv[]) {
   QStringList names = QCoreApplication::arguments();
   names.removeFirst();
 
-  velunari::QtClipboard clipboard;
-  velunari::Form1 form(clipboard);
+  const std::unique_ptr<velunari::ServedClipboard> clipboard = velunari::ClipboardForThisSession();
+  velunari::Form1 form(*clipboard);
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   auto* text_box = form.findChild<QLineEdit*>(QStringLiteral("Text1"));

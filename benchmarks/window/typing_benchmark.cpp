@@ -12,7 +12,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "japanese_ui.h"
-#include "qt_clipboard.h"
+#include "session_clipboard.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ int main(int argc, char* argv[]) {
   QString text;
   for (int i = 0; i < characters; ++i) text += QStringLiteral("こんにちは世界")[i % 7];
 
-  velunari::QtClipboard clipboard;
-  velunari::Form1 form(clipboard);
+  const std::unique_ptr<velunari::ServedClipboard> clipboard = velunari::ClipboardForThisSession();
+  velunari::Form1 form(*clipboard);
   form.show();
   QLineEdit bare;
   bare.setMaxLength(std::numeric_limits<int>::max());

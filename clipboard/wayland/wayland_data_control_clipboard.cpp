@@ -8,7 +8,6 @@
 
 #include "data_control_connection.h"
 #include "encoded_markup.h"
-#include "platform_clipboard.h"
 
 namespace velunari {
 namespace {
@@ -41,13 +40,9 @@ class ConnectionThread final : public QThread {
 
 }  // namespace
 
-std::unique_ptr<ServedClipboard> WindowlessClipboard() {
+std::unique_ptr<WaylandDataControlClipboard> WaylandDataControlClipboard::ForThisSession() {
   // Where the program runs on X11 (XWayland, say), so does its clipboard.
   if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
-  return WaylandDataControlClipboard::ForThisSession();
-}
-
-std::unique_ptr<WaylandDataControlClipboard> WaylandDataControlClipboard::ForThisSession() {
   std::unique_ptr<WaylandDataControlClipboard> clipboard(new WaylandDataControlClipboard);
   if (clipboard->connection_ == nullptr) return nullptr;
   return clipboard;

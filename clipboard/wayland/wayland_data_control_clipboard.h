@@ -29,7 +29,7 @@ class DataControlConnection;
 // this object queued.
 class WaylandDataControlClipboard final : public ServedClipboard {
  public:
-  // Where the compositor offers data control; nothing elsewhere.
+  // On Wayland, where the compositor offers data control; nothing elsewhere.
   static std::unique_ptr<WaylandDataControlClipboard> ForThisSession();
 
   ~WaylandDataControlClipboard() override;

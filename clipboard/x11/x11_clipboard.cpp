@@ -3,31 +3,32 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "markup_mime_data.h"
 #include "x11_clipboard_owner.h"
 #include "x11_manager_hand_over.h"
 #include "x11_selection_server.h"
 
 namespace velunari {
 
-std::unique_ptr<PlatformClipboard> X11Clipboard::ForThisSession(const CurrentMarkup& current) {
-  std::unique_ptr<X11SelectionServer> server = X11SelectionServer::ForThisPlatform(current);
-  if (server == nullptr) return nullptr;
-  return std::unique_ptr<PlatformClipboard>(new X11Clipboard(std::move(server)));
+std::unique_ptr<X11Clipboard> X11Clipboard::ForThisSession() {
+  std::unique_ptr<X11Clipboard> clipboard(new X11Clipboard);
+  if (clipboard->server_ == nullptr) return nullptr;
+  return clipboard;
 }
 
-X11Clipboard::X11Clipboard(std::unique_ptr<X11SelectionServer> server)
-    : server_(std::move(server)) {
-  connect(server_.get(), &X11SelectionServer::Taken, this, &PlatformClipboard::Taken);
-  connect(server_.get(), &X11SelectionServer::TransfersEnded, this,
-          &PlatformClipboard::TransfersEnded);
+X11Clipboard::X11Clipboard()
+    : server_(X11SelectionServer::ForThisSession([this] { return offered(); })) {
+  if (server_ == nullptr) return;
+  // Told by the server itself: Qt misses a program that takes the
+  // clipboard with the very time stamp Qt set it with.
+  connect(server_.get(), &X11SelectionServer::Taken, this, &X11Clipboard::Changed);
+  connect(server_.get(), &X11SelectionServer::TransfersEnded, this, &X11Clipboard::TransfersEnded);
 }
 
 X11Clipboard::~X11Clipboard() = default;
 
-bool X11Clipboard::Owns() const { return X11OwnsClipboard().value_or(false); }
-
-bool X11Clipboard::CopyHolds() {
-  if (!Owns()) return false;
+bool X11Clipboard::ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) {
+  if (!Offer(std::move(markup)) || !Owns()) return false;
   bool read = false;
   QEventLoop moment;
   QTimer::singleShot(kCopyMomentMs, &moment, &QEventLoop::quit);
@@ -42,11 +43,18 @@ bool X11Clipboard::CopyHolds() {
   return read || Owns();
 }
 
+// Another program may hold on to the clipboard. Asking Qt's clipboard for
+// its data would then ask that program, which may never answer; whether it
+// is ours is known from the server without asking it.
+bool X11Clipboard::Owns() const {
+  return offered() != nullptr && X11OwnsClipboard().value_or(false);
+}
+
 bool X11Clipboard::TransfersInProgress() const { return server_->TransfersInProgress(); }
 
-std::unique_ptr<ClipboardManagerHandOver> X11Clipboard::HandOverToManager(
-    std::size_t largest_bytes) {
-  return X11ManagerHandOver::Start(largest_bytes);
+std::unique_ptr<ClipboardManagerHandOver> X11Clipboard::HandOverToManager() {
+  const MarkupMimeData* markup = offered();
+  return markup != nullptr ? X11ManagerHandOver::Start(markup->markup().LargestBytes()) : nullptr;
 }
 
 }  // namespace velunari

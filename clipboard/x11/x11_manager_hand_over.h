@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform_clipboard.h"
+#include "served_clipboard.h"
 
 struct xcb_connection_t;
 

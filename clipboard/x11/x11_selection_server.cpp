@@ -40,7 +40,7 @@ struct X11SelectionServer::Answer {
   unsigned property = 0;
 };
 
-std::unique_ptr<X11SelectionServer> X11SelectionServer::ForThisPlatform(CurrentMarkup current) {
+std::unique_ptr<X11SelectionServer> X11SelectionServer::ForThisSession(CurrentMarkup current) {
   xcb_connection_t* connection = x11::Connection();
   if (connection == nullptr) return nullptr;
   const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);

@@ -53,7 +53,7 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
 
   // Installed on X11 when the server tells of selection owners (XFixes);
   // nothing elsewhere.
-  static std::unique_ptr<X11SelectionServer> ForThisPlatform(CurrentMarkup current);
+  static std::unique_ptr<X11SelectionServer> ForThisSession(CurrentMarkup current);
 
   ~X11SelectionServer() override;
 

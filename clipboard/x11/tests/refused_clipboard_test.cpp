@@ -10,7 +10,7 @@
 
 #include "own_x_server.h"
 #include "plain_markup.h"
-#include "qt_clipboard.h"
+#include "x11_clipboard.h"
 
 namespace velunari {
 namespace {
@@ -54,8 +54,9 @@ class RefusedClipboardTest : public QObject {
 
  private slots:
   void ClipboardHeldByAnotherProgramIsReportedAsRefused() {
-    QtClipboard clipboard;
-    QVERIFY(clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(u"mine")));
+    const std::unique_ptr<X11Clipboard> clipboard = X11Clipboard::ForThisSession();
+    QVERIFY(clipboard != nullptr);
+    QVERIFY(clipboard->ReplaceMarkup(std::make_shared<PlainMarkup>(u"mine")));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("mine"));
 
     // Every event Qt has seen is older than the thief's claim: Qt claims the
@@ -63,7 +64,7 @@ class RefusedClipboardTest : public QObject {
     QCoreApplication::processEvents();
     QThread::msleep(20);
     Thief thief;
-    QVERIFY(!clipboard.ReplaceMarkup(std::make_shared<PlainMarkup>(u"lost")));
+    QVERIFY(!clipboard->ReplaceMarkup(std::make_shared<PlainMarkup>(u"lost")));
     QVERIFY(!thief.WasAsked());
   }
 };

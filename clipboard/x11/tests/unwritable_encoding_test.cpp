@@ -8,7 +8,7 @@
 
 #include "own_x_server.h"
 #include "plain_markup.h"
-#include "qt_clipboard.h"
+#include "x11_clipboard.h"
 
 namespace velunari {
 namespace {
@@ -52,8 +52,9 @@ class UnwritableEncodingTest : public QObject {
 
  private slots:
   void ReaderIsRefusedAndTheOtherEncodingsServed() {
-    QtClipboard clipboard;
-    QVERIFY(clipboard.ReplaceMarkup(std::make_shared<UnwritableOnce>()));
+    const std::unique_ptr<X11Clipboard> clipboard = X11Clipboard::ForThisSession();
+    QVERIFY(clipboard != nullptr);
+    QVERIFY(clipboard->ReplaceMarkup(std::make_shared<UnwritableOnce>()));
 
     // (xclip would fall back to Latin-1 after a refused UTF8_STRING.)
     const Read refused = ReadClipboard(QStringLiteral("text/plain"));
