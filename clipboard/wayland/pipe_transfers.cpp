@@ -11,14 +11,12 @@
 #include "shared_encoding.h"
 
 namespace velunari {
-PipeTransfers::PipeTransfers() {
-  // Only while something is being sent: a waiting program sleeps.
-  stall_check_.setInterval(1000);
-  connect(&stall_check_, &QTimer::timeout, this, &PipeTransfers::DropStalled);
-}
+
+PipeTransfers::PipeTransfers()
+    : transfers_([this](int fd) { End(fd); }, [this] { emit AllEnded(); }) {}
 
 PipeTransfers::~PipeTransfers() {
-  for (const auto& [fd, transfer] : transfers_) ::close(fd);
+  for (const auto& [fd, transfer] : transfers_.all()) ::close(fd);
 }
 
 void PipeTransfers::Start(int fd, std::shared_ptr<SharedEncoding> markup) {
@@ -30,21 +28,17 @@ void PipeTransfers::Start(int fd, std::shared_ptr<SharedEncoding> markup) {
     ::close(fd);
     return;
   }
-  Transfer& transfer = transfers_[fd];
-  in_progress_ = true;
-  transfer.markup = std::move(markup);
-  transfer.since_progress.start();
-  transfer.writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
-  transfer.writable->setEnabled(false);
-  connect(transfer.writable.get(), &QSocketNotifier::activated, this, [this, fd] { SendOn(fd); });
-  stall_check_.start();
+  auto& transfer = transfers_.Start(fd, std::move(markup));
+  transfer.extra = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+  transfer.extra->setEnabled(false);
+  connect(transfer.extra.get(), &QSocketNotifier::activated, this, [this, fd] { SendOn(fd); });
   SendOn(fd);
 }
 
 void PipeTransfers::SendOn(int fd) {
-  const auto at = transfers_.find(fd);
-  if (at == transfers_.end()) return;
-  Transfer& transfer = at->second;
+  const auto at = transfers_.all().find(fd);
+  if (at == transfers_.all().end()) return;
+  auto& transfer = at->second;
   SharedEncoding& markup = *transfer.markup;
   while (transfer.sent < markup.size()) {
     std::size_t written = 0;
@@ -59,41 +53,26 @@ void PipeTransfers::SendOn(int fd) {
     if (taken < 0 && errno == EINTR) continue;
     if (taken < 0 && errno == EAGAIN) {
       // The pipe is full: on when the reader has taken some.
-      transfer.writable->setEnabled(true);
+      transfer.extra->setEnabled(true);
       return;
     }
     if (taken <= 0) {
       End(fd);
       return;
     }
-    transfer.sent += static_cast<std::size_t>(taken);
-    transfer.since_progress.restart();
+    transfers_.Progressed(transfer, static_cast<std::size_t>(taken));
   }
   // Closing the pipe tells the reader that the markup is whole.
   End(fd);
 }
 
 void PipeTransfers::End(int fd) {
-  const auto at = transfers_.find(fd);
+  const auto at = transfers_.all().find(fd);
   // Its notifier may be the one that called: it goes once that is over.
-  at->second.writable->setEnabled(false);
-  at->second.writable.release()->deleteLater();
-  transfers_.erase(at);
+  at->second.extra->setEnabled(false);
+  at->second.extra.release()->deleteLater();
   ::close(fd);
-  in_progress_ = !transfers_.empty();
-  if (transfers_.empty()) {
-    stall_check_.stop();
-    emit AllEnded();
-  }
-}
-
-void PipeTransfers::DropStalled() {
-  for (auto at = transfers_.begin(); at != transfers_.end();) {
-    const int fd = at->first;
-    const bool stalled = at->second.since_progress.hasExpired(SharedEncoding::kStalledReaderMs);
-    ++at;
-    if (stalled) End(fd);
-  }
+  transfers_.End(at);
 }
 
 }  // namespace velunari

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
-#include <atomic>
-#include <cstddef>
-#include <map>
 #include <memory>
+
+#include "transfers_under_way.h"
 
 namespace velunari {
 
@@ -33,29 +30,22 @@ class PipeTransfers : public QObject {
   void Start(int fd, std::shared_ptr<SharedEncoding> markup);
 
   // Safe to ask from any thread; the rest is for the thread this lives on.
-  bool InProgress() const { return in_progress_; }
+  bool InProgress() const { return transfers_.InProgress(); }
 
  signals:
   // The last transfer in progress has ended, whole or dropped.
   void AllEnded();
 
  private:
-  struct Transfer {
-    std::shared_ptr<SharedEncoding> markup;
-    std::size_t sent = 0;
-    QElapsedTimer since_progress;
-    std::unique_ptr<QSocketNotifier> writable;
-  };
+  // Tells when the pipe takes more.
+  using Writable = std::unique_ptr<QSocketNotifier>;
 
   // Writes on until the pipe is full or the markup sent; ends the transfer
   // when it is whole or cannot go on.
   void SendOn(int fd);
   void End(int fd);
-  void DropStalled();
 
-  std::map<int, Transfer> transfers_;  // by the pipe's end
-  std::atomic<bool> in_progress_ = false;
-  QTimer stall_check_;
+  TransfersUnderWay<int, Writable> transfers_;  // by the pipe's end
 };
 
 }  // namespace velunari

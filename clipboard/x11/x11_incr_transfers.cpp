@@ -23,11 +23,10 @@ X11IncrTransfers::X11IncrTransfers(xcb_connection_t* connection, xcb_atom_t incr
     : connection_(connection),
       incr_(incr),
       piece_bytes_(std::min(SharedEncoding::kPieceBytes, x11::LargestPropertyBytes(connection))),
+      transfers_([this](const Key& key) { Erase(transfers_.all().find(key)); },
+                 [this] { emit AllEnded(); }),
       events_(xcb_get_file_descriptor(connection), QSocketNotifier::Read) {
   connect(&events_, &QSocketNotifier::activated, this, &X11IncrTransfers::ReadEvents);
-  // Only while something is being sent: a waiting program sleeps.
-  stall_check_.setInterval(1000);
-  connect(&stall_check_, &QTimer::timeout, this, &X11IncrTransfers::DropStalled);
 }
 
 X11IncrTransfers::~X11IncrTransfers() {
@@ -41,20 +40,16 @@ unsigned X11IncrTransfers::Start(xcb_window_t requestor, xcb_atom_t property, xc
   // The reader's deletion of each piece is what asks for the next; its
   // window's end is what ends the transfer early.
   Watch(requestor);
-  Transfer transfer;
-  transfer.type = type;
-  transfer.markup = std::move(markup);
-  transfer.since_progress.start();
+  const Key key{requestor, property};
+  Transfers::Transfer& transfer = transfers_.Start(key, std::move(markup));
+  transfer.extra = type;
   const auto size = static_cast<std::uint32_t>(transfer.markup->size());
   const xcb_void_cookie_t announced =
       x11::PutProperty(connection_, requestor, property, incr_, 32, 1, &size);
-  const Key key{requestor, property};
-  transfers_.insert_or_assign(key, std::move(transfer));
-  stall_check_.start();
   // Once the reader has been told, which the caller does next.
   QTimer::singleShot(0, this, [this, key] {
-    const auto at = transfers_.find(key);
-    if (at != transfers_.end() && !WriteAhead(at->second)) Erase(at);
+    const auto at = transfers_.all().find(key);
+    if (at != transfers_.all().end() && !WriteAhead(at->second)) Erase(at);
   });
   return announced.sequence;
 }
@@ -67,8 +62,8 @@ bool X11IncrTransfers::Announced(unsigned sequence) {
 }
 
 void X11IncrTransfers::Cancel(xcb_window_t requestor, xcb_atom_t property) {
-  const auto at = transfers_.find({requestor, property});
-  if (at != transfers_.end()) Erase(at);
+  const auto at = transfers_.all().find({requestor, property});
+  if (at != transfers_.all().end()) Erase(at);
 }
 
 void X11IncrTransfers::ReadEvents() {
@@ -86,8 +81,8 @@ void X11IncrTransfers::Handle(const xcb_generic_event_t& event) {
   const std::uint8_t kind = event.response_type & 0x7F;
   if (kind == XCB_PROPERTY_NOTIFY) {
     const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-    const auto at = transfers_.find({notify.window, notify.atom});
-    if (at != transfers_.end() && notify.state == XCB_PROPERTY_DELETE) {
+    const auto at = transfers_.all().find({notify.window, notify.atom});
+    if (at != transfers_.all().end() && notify.state == XCB_PROPERTY_DELETE) {
       SendNext(at->first, at->second);
     }
   } else if (kind == XCB_DESTROY_NOTIFY) {
@@ -97,29 +92,28 @@ void X11IncrTransfers::Handle(const xcb_generic_event_t& event) {
   // pieces) end with the window's own destruction.
 }
 
-void X11IncrTransfers::SendNext(const Key& key, Transfer& transfer) {
+void X11IncrTransfers::SendNext(const Key& key, Transfers::Transfer& transfer) {
   // Written already, as a rule, while the reader took the last piece.
   if (!WriteAhead(transfer)) {
-    Erase(transfers_.find(key));
+    Erase(transfers_.all().find(key));
     return;
   }
   const std::size_t left = transfer.markup->size() - transfer.sent;
   const std::size_t piece = std::min(left, piece_bytes_);
   // The last piece is empty: it tells the reader that the data is whole.
-  x11::Discard(connection_, x11::PutProperty(connection_, key.first, key.second, transfer.type, 8,
-                                             piece, transfer.markup->data() + transfer.sent));
+  x11::Discard(connection_, x11::PutProperty(connection_, key.first, key.second, transfer.extra,
+                                             8, piece, transfer.markup->data() + transfer.sent));
   xcb_flush(connection_);
-  transfer.since_progress.restart();
+  Transfers::Progressed(transfer, piece);
   if (piece == 0) {
-    Erase(transfers_.find(key));
+    Erase(transfers_.all().find(key));
     return;
   }
-  transfer.sent += piece;
   // The next piece, while the reader takes this one.
-  if (!WriteAhead(transfer)) Erase(transfers_.find(key));
+  if (!WriteAhead(transfer)) Erase(transfers_.all().find(key));
 }
 
-bool X11IncrTransfers::WriteAhead(Transfer& transfer) {
+bool X11IncrTransfers::WriteAhead(Transfers::Transfer& transfer) {
   const std::size_t next = std::min(transfer.markup->size(), transfer.sent + piece_bytes_);
   try {
     return transfer.markup->WriteUpTo(next) >= next;
@@ -128,35 +122,21 @@ bool X11IncrTransfers::WriteAhead(Transfer& transfer) {
   }
 }
 
-void X11IncrTransfers::Erase(std::map<Key, Transfer>::iterator at) {
+void X11IncrTransfers::Erase(Transfers::Map::iterator at) {
   const xcb_window_t window = at->first.first;
-  transfers_.erase(at);
+  transfers_.End(at);
   if (!Watched(window)) Unwatch(window);
-  if (transfers_.empty()) {
-    stall_check_.stop();
-    emit AllEnded();
-  }
 }
 
 void X11IncrTransfers::DropWindow(xcb_window_t window) {
-  for (auto at = transfers_.lower_bound({window, 0});
-       at != transfers_.end() && at->first.first == window;) {
+  Transfers::Map& all = transfers_.all();
+  for (auto at = all.lower_bound({window, 0}); at != all.end() && at->first.first == window;) {
     Erase(at++);
   }
 }
 
-void X11IncrTransfers::DropStalled() {
-  for (auto at = transfers_.begin(); at != transfers_.end();) {
-    if (at->second.since_progress.hasExpired(SharedEncoding::kStalledReaderMs)) {
-      Erase(at++);
-    } else {
-      ++at;
-    }
-  }
-}
-
 void X11IncrTransfers::DropAll() {
-  while (!transfers_.empty()) Erase(transfers_.begin());
+  while (!transfers_.all().empty()) Erase(transfers_.all().begin());
 }
 
 void X11IncrTransfers::Watch(xcb_window_t window) {
@@ -174,8 +154,8 @@ void X11IncrTransfers::Unwatch(xcb_window_t window) {
 }
 
 bool X11IncrTransfers::Watched(xcb_window_t window) const {
-  const auto at = transfers_.lower_bound({window, 0});
-  return at != transfers_.end() && at->first.first == window;
+  const auto at = transfers_.all().lower_bound({window, 0});
+  return at != transfers_.all().end() && at->first.first == window;
 }
 
 }  // namespace velunari

@@ -2,14 +2,13 @@
 
 #include <xcb/xcb.h>
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <utility>
+
+#include "transfers_under_way.h"
 
 namespace velunari {
 
@@ -52,20 +51,16 @@ class X11IncrTransfers : public QObject {
   bool Announced(unsigned sequence);
   void Cancel(xcb_window_t requestor, xcb_atom_t property);
 
-  bool InProgress() const { return !transfers_.empty(); }
+  bool InProgress() const { return transfers_.InProgress(); }
 
  signals:
   // The last transfer in progress has ended, whole or dropped.
   void AllEnded();
 
  private:
-  struct Transfer {
-    xcb_atom_t type = XCB_NONE;
-    std::shared_ptr<SharedEncoding> markup;
-    std::size_t sent = 0;
-    QElapsedTimer since_progress;
-  };
-  using Key = std::pair<xcb_window_t, xcb_atom_t>;
+  using Key = std::pair<xcb_window_t, xcb_atom_t>;  // window and property
+  // The property's type, the target's.
+  using Transfers = TransfersUnderWay<Key, xcb_atom_t>;
 
   X11IncrTransfers(xcb_connection_t* connection, xcb_atom_t incr);
 
@@ -73,13 +68,12 @@ class X11IncrTransfers : public QObject {
   // left queued.
   void ReadEvents();
   void Handle(const xcb_generic_event_t& event);
-  void SendNext(const Key& key, Transfer& transfer);
+  void SendNext(const Key& key, Transfers::Transfer& transfer);
   // Whether the markup is written as far as the piece after the one sent,
   // writing it now if need be.
-  bool WriteAhead(Transfer& transfer);
-  void Erase(std::map<Key, Transfer>::iterator at);
+  bool WriteAhead(Transfers::Transfer& transfer);
+  void Erase(Transfers::Map::iterator at);
   void DropWindow(xcb_window_t window);
-  void DropStalled();
   void DropAll();
   void Watch(xcb_window_t window);
   void Unwatch(xcb_window_t window);
@@ -88,9 +82,8 @@ class X11IncrTransfers : public QObject {
   xcb_connection_t* connection_;
   xcb_atom_t incr_;
   std::size_t piece_bytes_;
-  std::map<Key, Transfer> transfers_;
+  Transfers transfers_;
   QSocketNotifier events_;
-  QTimer stall_check_;
 };
 
 }  // namespace velunari
