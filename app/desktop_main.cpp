@@ -69,8 +69,8 @@ int main(int argc, char* argv[]) {
   // down (its event thread waits in wl_display_read_events for a read the
   // main thread never makes), and the closed program would never end. And
   // on X11, a selection Qt still holds would go to a clipboard manager a
-  // second time, after the guards are gone (see ClipboardLifetime). Neither
-  // teardown has anything left to do.
+  // second time, served by Qt's own code instead of the program's (see
+  // ClipboardLifetime). Neither teardown has anything left to do.
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
       velunari::ClipboardLifetime::QtStillHoldsASelection()) {
     std::fflush(nullptr);

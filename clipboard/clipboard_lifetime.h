@@ -34,8 +34,8 @@ class ClipboardLifetime : public QObject {
 
   // True when Qt still holds a selection as the process ends. Qt would then
   // hand it to a manager during its own teardown, outside the event loop
-  // and its guards; whatever a manager was to take it has taken already, so
-  // such a process ends without that teardown.
+  // and the program's own server; whatever a manager was to take it has
+  // taken already, so such a process ends without that teardown.
   static bool QtStillHoldsASelection();
 
  private:

@@ -22,7 +22,6 @@ class MarkupMimeData : public QMimeData {
 
  public:
   static inline const QString kPlainText = QStringLiteral("text/plain");
-  static inline const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
   static inline const QString kShiftJisText = QStringLiteral("text/plain;charset=Shift_JIS");
 
   explicit MarkupMimeData(std::shared_ptr<const EncodedMarkup> markup);

@@ -18,9 +18,9 @@ namespace velunari {
 //
 // Qt makes this request itself, but only while its platform code is being
 // destroyed, after its event dispatcher is gone: the manager's requests (and
-// anyone else's) are then served with no native event filter in between, so
-// the guard against malformed requests sees none of them. Here the hand-over
-// runs inside the event loop, with every guard in place.
+// anyone else's) are then served by Qt's own code, not by the program's
+// (X11SelectionServer), which never sees them. Here the hand-over runs
+// inside the event loop, with the program's server answering.
 class X11ManagerHandOver : public ClipboardManagerHandOver, public QAbstractNativeEventFilter {
   Q_OBJECT
 

@@ -24,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, CodePage932Test,
     testing::Values(Conversion{u"", ""},
                     Conversion{u"<FONT COLOR=#FF0000>", "<FONT COLOR=#FF0000>"},
-                    // The heart character is the single byte 0xA9.
+                    // Halfwidth katakana small u (U+FF69) is the single
+                    // byte 0xA9, which the Symbol face draws as a heart.
                     Conversion{u"日本\uFF69", "\x93\xFA\x96\x7B\xA9"},
                     // Windows keeps backslash and tilde as single bytes. Its
                     // table has full-width tilde for 0x8160; the wave dash
