@@ -101,7 +101,15 @@ QStringList UnderAProcessLimit(int processes) {
     command << QStringLiteral("setpriv") << QStringLiteral("--reuid=%1").arg(nobody->pw_uid)
             << QStringLiteral("--regid=%1").arg(nobody->pw_gid) << QStringLiteral("--clear-groups");
   }
-  return command << QStringLiteral("prlimit") << QStringLiteral("--nproc=%1").arg(processes);
+  command << QStringLiteral("prlimit") << QStringLiteral("--nproc=%1").arg(processes);
+  // The sanitizers' leak check at exit needs a thread of its own, which the
+  // limit refuses; the other tests check for leaks.
+  if (qEnvironmentVariableIsSet("ASAN_OPTIONS")) {
+    command << QStringLiteral("env")
+            << QStringLiteral("ASAN_OPTIONS=%1:detect_leaks=0")
+                   .arg(qEnvironmentVariable("ASAN_OPTIONS"));
+  }
+  return command;
 }
 
 }  // namespace
