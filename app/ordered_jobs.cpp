@@ -100,8 +100,7 @@ bool OrderedJobs::FirstDone() {
 }
 
 void OrderedJobs::WakeWriter() {
-  const std::uint64_t one = 1;
-  static_cast<void>(::write(wake_fd_, &one, sizeof one));
+  ::eventfd_write(wake_fd_, 1);
   writer_waits_ = false;
 }
 
@@ -113,8 +112,8 @@ bool OrderedJobs::WriteUntilReadable(int fd) {
     }
     pollfd waits[] = {{fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     const int ready = ::poll(waits, 2, -1);
-    std::uint64_t count = 0;
-    static_cast<void>(::read(wake_fd_, &count, sizeof count));
+    eventfd_t wakes = 0;
+    ::eventfd_read(wake_fd_, &wakes);  // non-blocking: none, or all at once
     if (ready > 0 && waits[0].revents != 0) break;
     if (ready < 0 && errno != EINTR) return Finish();
   }
