@@ -61,6 +61,7 @@ void OrderedJobs::Run(Slot& slot) {
     slot.job(slot.result);
   } catch (...) {
     slot.failed = true;
+    return;  // kept to be run again
   }
   slot.job = nullptr;  // what it holds goes now (a long line's markup)
 }
@@ -155,6 +156,15 @@ bool OrderedJobs::WriteFirst() {
   ++written_;
   if (!writing_) return false;
   if (slot.failed) {
+    // Once more, here, where what it lacked may be had: this thread
+    // measured a long line, with its own converter for Shift_JIS.
+    slot.failed = false;
+    slot.result.markup.clear();
+    slot.result.complaints.clear();
+    Run(slot);
+  }
+  if (slot.failed) {
+    slot.job = nullptr;
     SayNoMemory();
     out_of_memory_ = true;
     writing_ = false;

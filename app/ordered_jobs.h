@@ -35,8 +35,9 @@ struct JobResult {
 class OrderedJobs {
  public:
   // A job appends its markup to result.markup, which it is given empty.
-  // A job that throws (no memory even for its complaint) ends the writing
-  // in its place with the message that memory ran out.
+  // A job that throws (no memory even for its complaint) is run again on
+  // the calling thread in its turn; throwing again, it ends the writing in
+  // its place with the message that memory ran out.
   using Job = std::function<void(JobResult& result)>;
 
   // Throws std::bad_alloc when there is no memory for the slots.

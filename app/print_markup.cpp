@@ -194,8 +194,9 @@ class Printer {
   // started for them: the threads' stacks then take only what the line
   // leaves. When that room is not there, the line is left out whole and
   // said in its place; once its first piece is written, the rest need no
-  // more memory (in UTF-8: Shift_JIS's converter may still ask for some,
-  // and ends the writing when it finds none).
+  // more memory. (In Shift_JIS, a thread's converter may: a piece whose
+  // thread finds none is made again on the calling thread, whose converter
+  // has met every character of the line in measuring it.)
   bool AddPieces(std::shared_ptr<const GradientMarkupSource> gradient,
                  std::optional<std::uint64_t> line) {
     const std::size_t characters = gradient->characters();
