@@ -1,9 +1,11 @@
 #include "input_lines.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace velunari {
 namespace {
@@ -11,60 +13,107 @@ namespace {
 // Large enough that reading costs little beside writing the markup.
 constexpr std::size_t kBlockBytes = 1 << 20;
 
+// Whether fd has something to read, or its end, within timeout_ms (-1:
+// for as long as it takes). False when poll itself fails.
+bool Readable(int fd, int timeout_ms) {
+  pollfd input{fd, POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&input, 1, timeout_ms);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
 }  // namespace
 
-InputLines::InputLines(int fd) : fd_(fd), capacity_(kBlockBytes), block_(new char[kBlockBytes]) {}
+InputLines::InputLines(int fd, Waiting waiting)
+    : fd_(fd),
+      waiting_(std::move(waiting)),
+      capacity_(kBlockBytes),
+      block_(static_cast<char*>(std::malloc(kBlockBytes)), &std::free) {
+  if (block_ == nullptr) throw std::bad_alloc();
+}
 
 std::optional<std::string_view> InputLines::Next() {
+  too_long_ = false;
   for (;;) {
     const void* feed = std::memchr(block_.get() + scanned_, '\n', end_ - scanned_);
-    if (feed != nullptr || (at_end_ && begin_ < end_)) {
+    if (feed != nullptr || (at_end_ && (begin_ < end_ || passing_over_))) {
       const char* line = block_.get() + begin_;
       const std::size_t length =
           feed != nullptr ? static_cast<const char*>(feed) - line : end_ - begin_;
       ++number_;
-      offset_ = consumed_ + begin_;
+      offset_ = passing_over_.value_or(consumed_ + begin_);
+      too_long_ = passing_over_.has_value();
+      passing_over_.reset();
       begin_ += length + (feed != nullptr ? 1 : 0);
       scanned_ = begin_;
-      return std::string_view(line, length);
+      return too_long_ ? std::string_view() : std::string_view(line, length);
     }
     scanned_ = end_;
-    if (at_end_ || error_ != 0 || !ReadMore()) return std::nullopt;
+    if (at_end_ || stopped_ || error_ != 0) return std::nullopt;
+    ReadMore();
   }
 }
 
-bool InputLines::ReadMore() {
+void InputLines::ReadMore() {
   // Little room left after the lines not yet given: they move to the
-  // front, or, when they fill more than half the block (a long line), into
-  // a block twice as large.
+  // front, and when the line they end with fills more than half the block
+  // (a long line), the block grows to twice its size. A line the memory
+  // left has no room for is passed over, its bytes dropped as they come.
   if (capacity_ - end_ < capacity_ / 4) {
-    const std::size_t held = end_ - begin_;
-    if (held > capacity_ / 2) {
-      capacity_ *= 2;
-      std::unique_ptr<char[]> larger(new char[capacity_]);
-      std::memcpy(larger.get(), block_.get() + begin_, held);
-      block_ = std::move(larger);
+    if (passing_over_) {
+      consumed_ += end_;
+      begin_ = 0;
+      end_ = 0;
     } else {
+      const std::size_t held = end_ - begin_;
       std::memmove(block_.get(), block_.get() + begin_, held);
+      consumed_ += begin_;
+      begin_ = 0;
+      end_ = held;
+      // realloc moves a large block's pages without copying them, and
+      // needs room only for what it adds.
+      if (held > capacity_ / 2) {
+        if (char* larger = static_cast<char*>(std::realloc(block_.get(), capacity_ * 2))) {
+          static_cast<void>(block_.release());
+          block_.reset(larger);
+          capacity_ *= 2;
+        } else {
+          passing_over_ = consumed_;
+          consumed_ += end_;
+          end_ = 0;
+        }
+      }
     }
-    consumed_ += begin_;
-    scanned_ -= begin_;
-    begin_ = 0;
-    end_ = held;
+    scanned_ = end_;
+  }
+  if (waiting_ && !Readable(fd_, 0) && !waiting_()) {
+    stopped_ = true;
+    return;
   }
   for (;;) {
     const ssize_t got = ::read(fd_, block_.get() + end_, capacity_ - end_);
     if (got > 0) {
       end_ += static_cast<std::size_t>(got);
-      return true;
+      return;
     }
     if (got == 0) {
       at_end_ = true;
-      return begin_ < end_;
+      return;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // An input left non-blocking by whoever opened it: waited for here
+      // as a read would.
+      if (waiting_ && !waiting_()) {
+        stopped_ = true;
+        return;
+      }
+      if (Readable(fd_, -1)) continue;
     }
     if (errno != EINTR) {
       error_ = errno;
-      return false;
+      return;
     }
   }
 }

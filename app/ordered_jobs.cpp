@@ -1,17 +1,24 @@
 #include "ordered_jobs.h"
 
-#include <algorithm>
-#include <new>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-#include "command_line_options.h"
-#include "localized_text.h"
-#include "text_markup.h"
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <system_error>
+
+#include "no_memory_message.h"
 
 namespace velunari {
 
 OrderedJobs::OrderedJobs(MarkupOutput& output)
     : output_(output), threads_wanted_(std::clamp(std::thread::hardware_concurrency(), 2u, 16u)) {
-  limit_ = threads_wanted_ + 2;
+  slots_.resize(threads_wanted_ + 2);
+  threads_.reserve(threads_wanted_);
+  // Without it, the writer waits for every job before it reads on.
+  wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 OrderedJobs::~OrderedJobs() {
@@ -19,74 +26,154 @@ OrderedJobs::~OrderedJobs() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
+  work_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+  if (wake_fd_ >= 0) ::close(wake_fd_);
+}
+
+void OrderedJobs::StartThread() {
+  try {
+    threads_.emplace_back(&OrderedJobs::Work, this);
+  } catch (const std::system_error&) {
+    threads_wanted_ = threads_.size();
+  } catch (const std::bad_alloc&) {
+    threads_wanted_ = threads_.size();
+  }
 }
 
 void OrderedJobs::Work() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    Task task;
-    JobResult result;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      task = std::move(queue_.front());
-      queue_.pop_front();
-      if (!spare_buffers_.empty()) {
-        result.markup = std::move(spare_buffers_.back());
-        spare_buffers_.pop_back();
-      }
-    }
-    result.markup.clear();
-    try {
-      task.job(result);
-      task.done.set_value(std::move(result));
-    } catch (...) {
-      task.done.set_exception(std::current_exception());
-    }
+    work_.wait(lock, [this] { return stopping_ || started_ < added_; });
+    if (started_ == added_) return;
+    Slot& slot = SlotOf(started_++);
+    lock.unlock();
+    Run(slot);
+    lock.lock();
+    slot.done = true;
+    if (writer_waits_) WakeWriter();
+    done_.notify_one();
   }
+}
+
+void OrderedJobs::Run(Slot& slot) {
+  try {
+    slot.job(slot.result);
+  } catch (...) {
+    slot.failed = true;
+    return;  // kept to be run again
+  }
+  slot.job = nullptr;  // what it holds goes now (a long line's markup)
 }
 
 bool OrderedJobs::Add(Job job) {
-  if (running_.size() >= limit_) WriteFirst();
-  if (!written_) return false;
-  Task task{std::move(job), {}};
-  running_.push_back(task.done.get_future());
+  if (added_ - written_ == slots_.size()) WriteFirst();
+  if (!writing_) return false;
+  // The slot after the last job is free: its result has been written.
+  Slot& slot = SlotOf(added_);
+  slot.job = std::move(job);
+  slot.result.markup.clear();
+  slot.result.complaints.clear();
+  slot.done = false;
+  slot.failed = false;
+  if (threads_.size() < std::min<std::uint64_t>(added_ - written_ + 1, threads_wanted_)) {
+    StartThread();
+  }
+  if (threads_.empty()) {
+    Run(slot);
+    slot.done = true;
+    ++started_;
+    ++added_;
+    return true;
+  }
   {
     const std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(task));
+    ++added_;
   }
-  // Threads start as there is work for them: a short input needs one.
-  if (threads_.size() < std::min(running_.size(), threads_wanted_)) {
-    threads_.emplace_back(&OrderedJobs::Work, this);
-  }
-  wake_.notify_one();
+  work_.notify_one();
   return true;
 }
 
+bool OrderedJobs::FirstDone() {
+  const std::lock_guard lock(mutex_);
+  writer_waits_ = !SlotOf(written_).done;
+  return !writer_waits_;
+}
+
+void OrderedJobs::WakeWriter() {
+  ::eventfd_write(wake_fd_, 1);
+  writer_waits_ = false;
+}
+
+bool OrderedJobs::WriteUntilReadable(int fd) {
+  while (writing_ && written_ < added_) {
+    if (wake_fd_ < 0 || FirstDone()) {
+      WriteFirst();
+      continue;
+    }
+    pollfd waits[] = {{fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    const int ready = ::poll(waits, 2, -1);
+    eventfd_t wakes = 0;
+    ::eventfd_read(wake_fd_, &wakes);  // non-blocking: none, or all at once
+    if (ready > 0 && waits[0].revents != 0) break;
+    if (ready < 0 && errno != EINTR) return Finish();
+  }
+  const std::lock_guard lock(mutex_);
+  writer_waits_ = false;
+  return writing_;
+}
+
 bool OrderedJobs::Finish() {
-  while (!running_.empty()) WriteFirst();
-  return written_;
+  while (writing_ && written_ < added_) WriteFirst();
+  return writing_;
+}
+
+bool OrderedJobs::Reserve(const std::vector<std::size_t>& sizes) {
+  try {
+    for (std::size_t job = 0; job < std::min(sizes.size(), slots_.size()); ++job) {
+      std::size_t largest = 0;
+      for (std::size_t i = job; i < sizes.size(); i += slots_.size()) {
+        largest = std::max(largest, sizes[i]);
+      }
+      std::string& buffer = SlotOf(added_ + job).result.markup;
+      // Given up first, so that the larger one takes no more than it needs.
+      if (buffer.capacity() < largest) std::string().swap(buffer);
+      buffer.reserve(largest);
+    }
+    return true;
+  } catch (const std::exception&) {
+    for (Slot& slot : slots_) std::string().swap(slot.result.markup);
+    return false;
+  }
 }
 
 bool OrderedJobs::WriteFirst() {
-  JobResult result;
-  try {
-    result = running_.front().get();
-  } catch (const std::bad_alloc&) {
-    // A piece too large for the memory left.
-    result.complaints.emplace_back(std::nullopt, InUserLanguage(command_line::kNoMemory));
+  Slot& slot = SlotOf(written_);
+  {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&slot] { return slot.done; });
   }
-  running_.pop_front();
-  if (written_) {  // nothing more after a failed write
-    for (const auto& [line, complaint] : result.complaints) Complain(complaint, line);
-    complained_ = complained_ || !result.complaints.empty();
-    written_ = output_.Write(result.markup);
+  ++written_;
+  if (!writing_) return false;
+  if (slot.failed) {
+    // Once more, here, where what it lacked may be had: this thread
+    // measured a long line, with its own converter for Shift_JIS.
+    slot.failed = false;
+    slot.result.markup.clear();
+    slot.result.complaints.clear();
+    Run(slot);
   }
-  const std::lock_guard lock(mutex_);
-  spare_buffers_.push_back(std::move(result.markup));
-  return written_;
+  if (slot.failed) {
+    slot.job = nullptr;
+    SayNoMemory();
+    out_of_memory_ = true;
+    writing_ = false;
+    return false;
+  }
+  for (const auto& [line, complaint] : slot.result.complaints) SayOrNoMemory(complaint, line);
+  complained_ = complained_ || !slot.result.complaints.empty();
+  writing_ = output_.Write(slot.result.markup);
+  return writing_;
 }
 
 }  // namespace velunari

@@ -1,11 +1,13 @@
 #include "print_markup.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "input_lines.h"
 #include "localized_text.h"
 #include "markup_output.h"
+#include "no_memory_message.h"
 #include "ordered_jobs.h"
 #include "text_markup.h"
 
@@ -41,6 +44,13 @@ struct Text {
 
 // The markup of the texts, each followed by a line feed, in the request's
 // encoding, made on several threads and written in order.
+//
+// A text whose markup finds no memory is left out like any other that gives
+// none, and said in its place. Where memory runs out in handing a text
+// over, the texts before it are written, then the message, and the writing
+// ends. The markup's own failures are all for want of memory: a text too
+// long (std::length_error), or, for Shift_JIS, ICU's converter, whose data
+// is part of its library.
 class Printer {
  public:
   explicit Printer(const MarkupRequest& request)
@@ -49,92 +59,184 @@ class Printer {
         output_(STDOUT_FILENO),
         jobs_(output_) {}
 
-  // False once a write has failed.
+  // False once the writing has ended.
   bool Add(std::string_view bytes, std::uint64_t offset, std::optional<std::uint64_t> line) {
-    if (bytes.size() > kBatchBytes) return SendBatch() && AddLong(bytes, offset, line);
-    batch_texts_.push_back({batch_.size(), bytes.size(), offset, line});
-    batch_.append(bytes);
-    return batch_.size() < kBatchBytes || SendBatch();
+    if (stopped_) return false;
+    try {
+      if (bytes.size() > kBatchBytes) return SendBatch() && AddLong(bytes, offset, line);
+      batch_texts_.push_back({batch_.size(), bytes.size(), offset, line});
+      batch_.append(bytes);
+      return batch_.size() < kBatchBytes || SendBatch();
+    } catch (const std::exception&) {
+      return Stop();
+    }
+  }
+
+  // A line too long for the memory left: said in its place.
+  bool AddTooLong(std::uint64_t line) {
+    if (stopped_) return false;
+    try {
+      return SendBatch() && AddNoMemory(line);
+    } catch (const std::exception&) {
+      return Stop();
+    }
+  }
+
+  // Writes the markup of every text so far, unless fd has more to read
+  // first. False once the writing has ended.
+  bool WriteUntilReadable(int fd) {
+    if (stopped_) return false;
+    try {
+      return SendBatch() && jobs_.WriteUntilReadable(fd);
+    } catch (const std::exception&) {
+      return Stop();
+    }
   }
 
   // The exit status, once every text is written.
   int Finish() {
-    if (SendBatch() && jobs_.Finish() && ::close(STDOUT_FILENO) == 0) {
-      return jobs_.complained() ? kFailed : 0;
+    if (!stopped_) {
+      try {
+        if (SendBatch() && jobs_.Finish() && ::close(STDOUT_FILENO) == 0) {
+          return jobs_.complained() ? kFailed : 0;
+        }
+      } catch (const std::exception&) {
+        Stop();
+      }
     }
+    if (stopped_ || jobs_.out_of_memory()) return kFailed;  // said in its place
     Complain(ErrorText(command_line::kCannotWrite, output_.error() != 0 ? output_.error() : errno));
     return kFailed;
   }
 
  private:
+  using Job = OrderedJobs::Job;
+
+  // Memory ran out in handing a text over: what was handed over is
+  // written, then the message, and the writing ends.
+  bool Stop() {
+    if (jobs_.Finish()) {
+      SayNoMemory();
+      stopped_ = true;
+    }
+    return false;
+  }
+
   // The markup of one text, and its line feed, after what result holds.
   void Append(JobResult& result, std::string_view bytes, std::uint64_t offset,
               std::optional<std::uint64_t> line) const {
-    // A text too large for the memory left is left out like any other that
-    // gives no markup.
+    const std::size_t at = result.markup.size();
     try {
       const TextMarkup text = MarkupOfText(request_, bytes, offset);
       if (text.markup == nullptr) {
         result.complaints.emplace_back(line, text.error);
         return;
       }
-      const std::size_t at = result.markup.size();
       result.markup.resize(at + text.markup->Size(encoding_) + 1);
       text.markup->Write(encoding_, result.markup.data() + at);
       result.markup.back() = '\n';
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+      result.markup.resize(at);
       result.complaints.emplace_back(line, InUserLanguage(command_line::kNoMemory));
     }
   }
 
   bool SendBatch() {
     if (batch_texts_.empty()) return true;
-    auto batch = std::make_shared<const std::string>(std::move(batch_));
-    auto texts = std::make_shared<const std::vector<Text>>(std::move(batch_texts_));
-    batch_ = {};
-    batch_texts_ = {};
-    return jobs_.Add([this, batch, texts](JobResult& result) {
+    auto batch = std::make_shared<std::string>();
+    auto texts = std::make_shared<std::vector<Text>>();
+    Job job = [this, batch, texts](JobResult& result) {
       for (const Text& text : *texts) {
         Append(result, std::string_view(*batch).substr(text.begin, text.size), text.offset,
                text.line);
       }
-    });
+    };
+    batch->swap(batch_);
+    texts->swap(batch_texts_);
+    return jobs_.Add(std::move(job));
   }
 
-  // A long gradient is written in pieces, each on a thread of its own.
+  // A text longer than a batch goes alone, its markup made here; a long
+  // gradient's is written in pieces.
   bool AddLong(std::string_view bytes, std::uint64_t offset, std::optional<std::uint64_t> line) {
     std::shared_ptr<const MarkupSource> markup;
-    JobResult failed;
+    QString failed;
     try {
       TextMarkup text = MarkupOfText(request_, bytes, offset);
-      if (text.markup == nullptr) failed.complaints.emplace_back(line, text.error);
+      failed = text.error;
       markup = std::move(text.markup);
-    } catch (const std::bad_alloc&) {
-      failed.complaints.emplace_back(line, InUserLanguage(command_line::kNoMemory));
+    } catch (const std::exception&) {
+      failed = InUserLanguage(command_line::kNoMemory);
     }
     if (markup == nullptr) {
-      return jobs_.Add([failed](JobResult& result) { result.complaints = failed.complaints; });
+      return jobs_.Add(
+          [line, failed](JobResult& result) { result.complaints.emplace_back(line, failed); });
     }
     auto gradient = std::dynamic_pointer_cast<const GradientMarkupSource>(markup);
     const std::size_t characters = gradient ? gradient->characters() : 0;
     if (gradient == nullptr || characters <= kPieceCharacters) {
-      return jobs_.Add([this, markup](JobResult& result) {
-        result.markup.resize(markup->Size(encoding_) + 1);
-        markup->Write(encoding_, result.markup.data());
-        result.markup.back() = '\n';
+      return jobs_.Add([this, markup, line](JobResult& result) {
+        try {
+          result.markup.resize(markup->Size(encoding_) + 1);
+          markup->Write(encoding_, result.markup.data());
+          result.markup.back() = '\n';
+        } catch (const std::exception&) {
+          result.markup.clear();
+          result.complaints.emplace_back(line, InUserLanguage(command_line::kNoMemory));
+        }
       });
     }
-    for (std::size_t first = 1; first <= characters; first += kPieceCharacters) {
-      const std::size_t count = std::min(kPieceCharacters, characters - first + 1);
-      const bool last = first + count > characters;
-      const bool added = jobs_.Add([this, gradient, first, count, last](JobResult& result) {
-        result.markup.resize(gradient->PieceSize(encoding_, first, count) + (last ? 1 : 0));
-        gradient->WritePiece(encoding_, first, count, result.markup.data());
-        if (last) result.markup.back() = '\n';
-      });
-      if (!added) return false;
+    return AddPieces(std::move(gradient), line);
+  }
+
+  // A long gradient is written in pieces on the threads, with room made
+  // first for every piece in the buffer it goes to, before any thread is
+  // started for them: the threads' stacks then take only what the line
+  // leaves. When that room is not there, the line is left out whole and
+  // said in its place; once its first piece is written, the rest need no
+  // more memory. (In Shift_JIS, a thread's converter may: a piece whose
+  // thread finds none is made again on the calling thread, whose converter
+  // has met every character of the line in measuring it.)
+  bool AddPieces(std::shared_ptr<const GradientMarkupSource> gradient,
+                 std::optional<std::uint64_t> line) {
+    const std::size_t characters = gradient->characters();
+    const std::size_t count = (characters + kPieceCharacters - 1) / kPieceCharacters;
+    std::vector<Job> pieces;
+    std::vector<std::size_t> sizes;
+    try {
+      pieces.reserve(count);
+      sizes.reserve(count);
+      for (std::size_t piece = 0; piece < count; ++piece) {
+        const std::size_t first = piece * kPieceCharacters + 1;
+        const std::size_t length = std::min(kPieceCharacters, characters - first + 1);
+        const bool last = piece + 1 == count;
+        const std::size_t size = gradient->PieceSize(encoding_, first, length) + (last ? 1 : 0);
+        sizes.push_back(size);
+        pieces.push_back([this, gradient, first, length, last, size](JobResult& result) {
+          result.markup.resize(size);
+          gradient->WritePiece(encoding_, first, length, result.markup.data());
+          if (last) result.markup.back() = '\n';
+        });
+      }
+    } catch (const std::exception&) {
+      pieces.clear();
+    }
+    if (!jobs_.Finish()) return false;
+    if (pieces.empty() || !jobs_.Reserve(sizes)) {
+      pieces.clear();
+      return AddNoMemory(line);
+    }
+    for (Job& piece : pieces) {
+      if (!jobs_.Add(std::move(piece))) return false;
     }
     return true;
+  }
+
+  // A text said in its place to find no memory for its markup.
+  bool AddNoMemory(std::optional<std::uint64_t> line) {
+    return jobs_.Add([line](JobResult& result) {
+      result.complaints.emplace_back(line, InUserLanguage(command_line::kNoMemory));
+    });
   }
 
   const MarkupRequest& request_;
@@ -143,6 +245,7 @@ class Printer {
   OrderedJobs jobs_;
   std::string batch_;
   std::vector<Text> batch_texts_;
+  bool stopped_ = false;
 };
 
 }  // namespace
@@ -151,19 +254,35 @@ int PrintMarkup(const MarkupRequest& request) {
   // A reader that has gone away is a write error to report, not a signal
   // that ends the program unseen.
   ::signal(SIGPIPE, SIG_IGN);
-  Printer printer(request);
-  if (request.text) {
-    printer.Add(*request.text, 0, std::nullopt);
-    return printer.Finish();
+  // The threads share the program's malloc arena: one of their own would
+  // take 64 MiB of address space each, a gigabyte for 16 threads under an
+  // address-space limit, and they ask for little (their buffers are kept).
+  ::mallopt(M_ARENA_MAX, 1);
+  // No memory even for the printer and its first block of input, or to
+  // say what failed: the message alone.
+  try {
+    ChooseNoMemoryLanguage();
+    Printer printer(request);
+    if (request.text) {
+      printer.Add(*request.text, 0, std::nullopt);
+      return printer.Finish();
+    }
+    // Lines typed at a terminal, or written one at a time by a program that
+    // waits for their markup, are answered before the next is waited for.
+    InputLines lines(STDIN_FILENO, [&printer] { return printer.WriteUntilReadable(STDIN_FILENO); });
+    while (const std::optional<std::string_view> line = lines.Next()) {
+      const bool going = lines.too_long() ? printer.AddTooLong(lines.number())
+                                          : printer.Add(*line, lines.offset(), lines.number());
+      if (!going) break;
+    }
+    const int status = printer.Finish();
+    if (lines.error() == 0) return status;
+    Complain(ErrorText(command_line::kCannotRead, lines.error()));
+    return kFailed;
+  } catch (const std::exception&) {
+    SayNoMemory();
+    return kFailed;
   }
-  InputLines lines(STDIN_FILENO);
-  while (const std::optional<std::string_view> line = lines.Next()) {
-    if (!printer.Add(*line, lines.offset(), lines.number())) break;
-  }
-  const int status = printer.Finish();
-  if (lines.error() == 0) return status;
-  Complain(ErrorText(command_line::kCannotRead, lines.error()));
-  return kFailed;
 }
 
 }  // namespace velunari

@@ -4,7 +4,9 @@
 # writing the bytes once): about 10 MB of Japanese text in lines (some
 # 100 MB of markup), and one line of 1,000,000 characters. Prints the
 # median of five runs of each, their speeds and ratio, and the peak
-# resident memory of one run. Usage: print_benchmark.sh VELUNARI
+# resident memory of one run; then the lines again through a pipe from cat
+# (input that keeps coming), and how long a program that writes one line
+# at a time waits for each line's markup. Usage: print_benchmark.sh VELUNARI
 set -euo pipefail
 velunari=$1
 work=$(mktemp -d)
@@ -49,3 +51,34 @@ for input in lines long; do
     printf "  speed against cat: %.2f\n", copied / printed
   }'
 done
+
+text=$work/lines.txt
+piped=$(for run in 1 2 3 4 5; do seconds sh -c 'cat "$1" | "$0" --print >"$2"' "$velunari" "$text" "$work/out"; done | median)
+markup_mb=$(stat -c %s "$work/lines.html" | awk '{ printf "%.1f", $1 / 1e6 }')
+awk -v printed="$piped" -v markup="$markup_mb" 'BEGIN {
+  printf "Japanese text in lines, through a pipe from cat\n"
+  printf "  velunari --print  %6.3f s  %7.1f MB/s of markup\n", printed, markup / printed
+}'
+
+# A line of 40 characters written, its markup read back, 200 times.
+python3 - "$velunari" <<'PYTHON'
+import os, select, statistics, subprocess, sys, time
+program = subprocess.Popen([sys.argv[1], "--print"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+waits = []
+for _ in range(200):
+    started = time.perf_counter()
+    program.stdin.write("日本語のテキスト".encode() * 5 + b"\n")
+    answer = b""
+    while not answer.endswith(b"\n") and select.select([program.stdout], [], [], 5)[0]:
+        answer += os.read(program.stdout.fileno(), 1 << 16)
+    if not answer.endswith(b"\n"):
+        break
+    waits.append(time.perf_counter() - started)
+program.kill()
+program.wait()
+if len(waits) < 200:
+    print("one line at a time: no markup within 5 s of writing a line")
+else:
+    print("one line at a time, from writing it to reading its markup: median %.3f ms, slowest %.3f ms"
+          % (statistics.median(waits) * 1e3, max(waits) * 1e3))
+PYTHON

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -49,18 +50,11 @@ constexpr ColorValue kBlue = 0x00FF0000;
 const QByteArray kNoSeparator =
     "No link separator \"/m\": follow the address with /m and the text to show.\n";
 const QByteArray kTryHelp = " Try 'velunari --help'.\n";
+const QString kEnglish = QStringLiteral("C.UTF-8");
 
-// The program with no display at all, and a platform that would fail if
-// it were started; in the user's locale; given `input` on standard input.
-// Optionally with its standard output on `stdout_fd` instead of a pipe.
-struct Run {
-  int status = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-Run RunProgram(const QStringList& arguments, const QByteArray& input, const QString& lang,
-               int stdout_fd = -1) {
+// The environment of the program: no display at all, and a platform that
+// would fail if it were started; the user's locale.
+QProcessEnvironment ProgramEnvironment(const QString& lang) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* name :
        {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
@@ -68,17 +62,54 @@ Run RunProgram(const QStringList& arguments, const QByteArray& input, const QStr
   }
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.insert(QStringLiteral("LANG"), lang);
+  return environment;
+}
+
+// The program in that environment, given `input` on standard input.
+// Optionally with its standard output on `stdout_fd` instead of a pipe, or
+// started through `command` (setpriv, prlimit), which then runs it.
+struct Run {
+  int status = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+Run RunProgram(const QStringList& arguments, const QByteArray& input, const QString& lang,
+               int stdout_fd = -1, const QStringList& command = {}) {
   QProcess program;
-  program.setProcessEnvironment(environment);
+  program.setProcessEnvironment(ProgramEnvironment(lang));
   if (stdout_fd >= 0) {
     program.setChildProcessModifier([stdout_fd] { ::dup2(stdout_fd, STDOUT_FILENO); });
   }
-  program.start(QStringLiteral(VELUNARI_BINARY), arguments);
+  const QStringList line = command + QStringList{QStringLiteral(VELUNARI_BINARY)} + arguments;
+  program.start(line.first(), line.mid(1));
   if (stdout_fd >= 0) ::close(stdout_fd);
   program.write(input);
   program.closeWriteChannel();
   if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) return {};
   return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
+}
+
+// What runs the program with at most `processes` processes and threads of
+// its user: as the user nobody where the test runs as root, whom such a
+// limit does not bind.
+QStringList UnderAProcessLimit(int processes) {
+  QStringList command;
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) return {};
+    command << QStringLiteral("setpriv") << QStringLiteral("--reuid=%1").arg(nobody->pw_uid)
+            << QStringLiteral("--regid=%1").arg(nobody->pw_gid) << QStringLiteral("--clear-groups");
+  }
+  command << QStringLiteral("prlimit") << QStringLiteral("--nproc=%1").arg(processes);
+  // The sanitizers' leak check at exit needs a thread of its own, which the
+  // limit refuses; the other tests check for leaks.
+  if (qEnvironmentVariableIsSet("ASAN_OPTIONS")) {
+    command << QStringLiteral("env")
+            << QStringLiteral("ASAN_OPTIONS=%1:detect_leaks=0")
+                   .arg(qEnvironmentVariable("ASAN_OPTIONS"));
+  }
+  return command;
 }
 
 }  // namespace
@@ -268,6 +299,84 @@ class PrintMarkupTest : public QObject {
     const Run run = RunProgram({QStringLiteral("--print")}, input, QStringLiteral("C.UTF-8"), fd);
     QCOMPARE(run.err, "velunari: Cannot write the markup: " + err + ".\n");
     QCOMPARE(run.status, 1);
+  }
+
+  // Where no thread can be started (a process limit), or fewer than the
+  // machine has processors, the markup is made on those there are, or on
+  // the program's own thread: the same bytes, in the same order.
+  void WorksOnTheThreadsThereAre_data() {
+    QTest::addColumn<int>("processes");
+    QTest::newRow("no thread to be had") << 1;
+    QTest::newRow("two threads at most") << 3;
+  }
+
+  void WorksOnTheThreadsThereAre() {
+    QFETCH(int, processes);
+    const QStringList command = UnderAProcessLimit(processes);
+    QVERIFY2(!command.isEmpty(), "no user nobody to run the program as");
+    const Run argument =
+        RunProgram({QStringLiteral("--print"), QStringLiteral("日本")}, {}, kEnglish, -1, command);
+    QCOMPARE(argument.err, QByteArray());
+    QCOMPARE(argument.out, CoreLines({{u"日本"}}));
+    QCOMPARE(argument.status, 0);
+
+    // Batches of short lines, and a long gradient in pieces between them.
+    QByteArray input;
+    std::vector<Inputs> texts;
+    const auto add = [&](const std::u16string& text) {
+      input += QString::fromStdU16String(text).toUtf8() + '\n';
+      texts.push_back({text, kRed, kBlue});
+    };
+    for (int line = 0; line < 10000; ++line)
+      add(u"日本語のテキスト" + std::u16string(line % 7, u'ー'));
+    add(std::u16string(100000, u'長'));
+    for (int line = 0; line < 10000; ++line) add(u"短い行");
+    const Run lines = RunProgram(
+        {QStringLiteral("--print"), QStringLiteral("--start=red"), QStringLiteral("--end=blue")},
+        input, kEnglish, -1, command);
+    QCOMPARE(lines.err, QByteArray());
+    QVERIFY(lines.out == CoreLines(texts));
+    QCOMPARE(lines.status, 0);
+  }
+
+  // A program that writes a line to velunari --print and waits for its
+  // markup gets it at once, before its input ends, as it would from cat;
+  // so does a person typing at a terminal.
+  void AnswersEachLineBeforeTheNext_data() {
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::newRow("short lines") << QByteArrayList{"一行目", "二行目"};
+    // Longer than a batch: written in pieces.
+    QTest::newRow("a long line, then a short one")
+        << QByteArrayList{QString(50000, u'長').toUtf8(), "短い"};
+  }
+
+  void AnswersEachLineBeforeTheNext() {
+    QFETCH(QByteArrayList, lines);
+    QProcess program;
+    program.setProcessEnvironment(ProgramEnvironment(QStringLiteral("C.UTF-8")));
+    program.start(QStringLiteral(VELUNARI_BINARY), {QStringLiteral("--print")});
+    QVERIFY(program.waitForStarted());
+    for (const QByteArray& line : lines) {
+      program.write(line + '\n');
+      const QByteArray markup = CoreLines({{QString::fromUtf8(line).toStdU16String()}});
+      QByteArray answer;
+      const bool answered = QTest::qWaitFor(
+          [&] {
+            answer += program.readAllStandardOutput();
+            return answer.size() >= markup.size() || program.state() != QProcess::Running;
+          },
+          10000);
+      QVERIFY2(answered, qPrintable(QStringLiteral("%1 of %2 bytes of markup after 10 s")
+                                        .arg(answer.size())
+                                        .arg(markup.size())));
+      QVERIFY(answer == markup);
+    }
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
   }
 };
 
