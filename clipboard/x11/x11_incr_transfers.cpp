@@ -1,5 +1,6 @@
 #include "x11_incr_transfers.h"
 
+#include <QAbstractEventDispatcher>
 #include <algorithm>
 #include <exception>
 
@@ -27,6 +28,11 @@ X11IncrTransfers::X11IncrTransfers(xcb_connection_t* connection, xcb_atom_t incr
                  [this] { emit AllEnded(); }),
       events_(xcb_get_file_descriptor(connection), QSocketNotifier::Read) {
   connect(&events_, &QSocketNotifier::activated, this, &X11IncrTransfers::ReadEvents);
+  // xcb reads events whenever it waits on the server, for a reply or for
+  // room to write a piece, and keeps them queued where the notifier does
+  // not see them: they are taken before the event loop sleeps.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          &X11IncrTransfers::ReadQueuedEvents);
 }
 
 X11IncrTransfers::~X11IncrTransfers() {
@@ -55,10 +61,7 @@ unsigned X11IncrTransfers::Start(xcb_window_t requestor, xcb_atom_t property, xc
 }
 
 bool X11IncrTransfers::Announced(unsigned sequence) {
-  const bool succeeded = x11::Succeeded(connection_, xcb_void_cookie_t{sequence});
-  // Events that came while waiting are queued, not seen by the notifier.
-  QTimer::singleShot(0, this, &X11IncrTransfers::ReadEvents);
-  return succeeded;
+  return x11::Succeeded(connection_, xcb_void_cookie_t{sequence});
 }
 
 void X11IncrTransfers::Cancel(xcb_window_t requestor, xcb_atom_t property) {
@@ -74,6 +77,13 @@ void X11IncrTransfers::ReadEvents() {
   if (xcb_connection_has_error(connection_) != 0) {
     events_.setEnabled(false);
     DropAll();
+  }
+}
+
+void X11IncrTransfers::ReadQueuedEvents() {
+  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+    const x11::ReplyPointer<xcb_generic_event_t> owned(event);
+    Handle(*event);
   }
 }
 
@@ -101,14 +111,18 @@ void X11IncrTransfers::SendNext(const Key& key, Transfers::Transfer& transfer) {
   const std::size_t left = transfer.markup->size() - transfer.sent;
   const std::size_t piece = std::min(left, piece_bytes_);
   // The last piece is empty: it tells the reader that the data is whole.
-  x11::Discard(connection_, x11::PutProperty(connection_, key.first, key.second, transfer.extra,
-                                             8, piece, transfer.markup->data() + transfer.sent));
-  xcb_flush(connection_);
+  const xcb_void_cookie_t put = x11::PutProperty(connection_, key.first, key.second, transfer.extra,
+                                                 8, piece, transfer.markup->data() + transfer.sent);
   Transfers::Progressed(transfer, piece);
   if (piece == 0) {
+    // Waited for, so that the server has it: the program may end as soon
+    // as its last transfer has, and the piece be lost with the connection.
+    x11::Succeeded(connection_, put);
     Erase(transfers_.all().find(key));
     return;
   }
+  x11::Discard(connection_, put);
+  xcb_flush(connection_);
   // The next piece, while the reader takes this one.
   if (!WriteAhead(transfer)) Erase(transfers_.all().find(key));
 }

@@ -64,9 +64,10 @@ class X11IncrTransfers : public QObject {
 
   X11IncrTransfers(xcb_connection_t* connection, xcb_atom_t incr);
 
-  // Takes every event the server has sent, and whatever a wait for a reply
-  // left queued.
+  // Takes every event the server has sent, and what xcb has queued.
   void ReadEvents();
+  // Takes what xcb has queued, reading nothing.
+  void ReadQueuedEvents();
   void Handle(const xcb_generic_event_t& event);
   void SendNext(const Key& key, Transfers::Transfer& transfer);
   // Whether the markup is written as far as the piece after the one sent,
