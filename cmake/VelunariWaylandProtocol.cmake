@@ -1,10 +1,7 @@
 # Wayland's client library, and the client code of a protocol made from its
 # XML file by wayland-scanner at build time: for the program's copy on
 # Wayland (clipboard/wayland/) and the tests' clients of the compositors.
-find_package(PkgConfig REQUIRED)
-# GLOBAL: the clipboard's Wayland code goes into a library defined a folder
-# up, which the program links in another folder.
-pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
+pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 if(NOT WAYLAND_SCANNER)
   message(FATAL_ERROR "wayland-scanner (libwayland-dev, libwayland-bin) is needed")
