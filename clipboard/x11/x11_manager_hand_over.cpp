@@ -48,8 +48,9 @@ std::unique_ptr<X11ManagerHandOver> X11ManagerHandOver::Start(std::size_t larges
   return hand_over;
 }
 
-X11ManagerHandOver::X11ManagerHandOver(xcb_connection_t* connection, unsigned requestor,
-                                       unsigned manager, unsigned save_targets, unsigned property)
+X11ManagerHandOver::X11ManagerHandOver(xcb_connection_t* connection, xcb_window_t requestor,
+                                       xcb_atom_t manager, xcb_atom_t save_targets,
+                                       xcb_atom_t property)
     : connection_(connection),
       requestor_(requestor),
       manager_(manager),
