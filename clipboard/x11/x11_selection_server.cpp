@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "clipboard_log.h"
 #include "markup_mime_data.h"
 #include "shared_encoding.h"
 #include "x11_connection.h"
@@ -112,10 +113,12 @@ void X11SelectionServer::OwnerChanged(const xcb_generic_event_t& event) {
   if (notify.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
       x11::IsOurs(connection_, notify.owner)) {
     owned_since_ = notify.selection_timestamp;
+    qCDebug(lcX11Clipboard) << "the clipboard is ours since" << *owned_since_;
     return;
   }
   if (!owned_since_) return;
   owned_since_.reset();
+  qCDebug(lcX11Clipboard) << "the clipboard was taken by window" << notify.owner;
   emit Taken();
 }
 
@@ -123,6 +126,9 @@ void X11SelectionServer::AnswerClipboard(const xcb_selection_request_event_t& re
                                          const MarkupMimeData& markup) {
   // Asked of a clipboard that is no longer ours, or that was not yet.
   if (!owned_since_ || (request.time != XCB_CURRENT_TIME && request.time < *owned_since_)) {
+    qCDebug(lcX11Clipboard) << "refused" << AtomName(request.target) << "to window"
+                            << request.requestor << "at time" << request.time
+                            << "(the clipboard is not ours then)";
     x11::Notify(connection_, request, XCB_NONE);
     return;
   }
@@ -134,6 +140,9 @@ void X11SelectionServer::AnswerClipboard(const xcb_selection_request_event_t& re
   const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
   const std::optional<Answer> answer = Write(markup, request.target, request.requestor, property);
   const bool served = answer && Arrived(*answer);
+  qCDebug(lcX11Clipboard) << (served ? "answered" : "refused") << AtomName(request.target)
+                          << "to window" << request.requestor << "in" << AtomName(property)
+                          << (answer && answer->in_pieces ? "(in pieces)" : "");
   x11::Notify(connection_, request, served ? property : XCB_NONE);
   if (served) emit Served();
 }
@@ -150,7 +159,11 @@ bool X11SelectionServer::AnswerPrimary(const xcb_selection_request_event_t& requ
             Targets(clipboard->mimeData(QClipboard::Selection)->formats());
         return std::find(targets.begin(), targets.end(), request.target) != targets.end();
       }();
-  if (!offered) x11::Notify(connection_, request, XCB_NONE);
+  if (!offered) {
+    qCDebug(lcX11Clipboard) << "refused primary" << AtomName(request.target) << "to window"
+                            << request.requestor;
+    x11::Notify(connection_, request, XCB_NONE);
+  }
   // Otherwise Qt sends it.
   return !offered;
 }
@@ -199,6 +212,8 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
       any_served = true;
     }
   }
+  qCDebug(lcX11Clipboard) << "MULTIPLE of" << answers.size() << "pairs to window"
+                          << request.requestor << (any_failed ? "with some not written" : "whole");
   if (any_failed) {
     x11::Discard(connection_, x11::PutProperty(connection_, request.requestor, request.property,
                                                list->type, 32, pairs.size(), pairs.data()));
@@ -226,6 +241,7 @@ std::optional<X11SelectionServer::Answer> X11SelectionServer::Write(const Markup
   }
   const bool for_wayland =
       (target == Atom(kString) || target == Atom(kText)) && AsksForWaylandPrograms(requestor);
+  if (for_wayland) qCDebug(lcX11Clipboard) << AtomName(target) << "in UTF-8, for Wayland programs";
   const std::optional<Encoding> encoding = for_wayland ? Encoding::Utf8 : TargetEncoding(target);
   if (!encoding) return std::nullopt;  // MULTIPLE inside MULTIPLE, SAVE_TARGETS
   const xcb_atom_t type = for_wayland ? Atom(kUtf8String) : TargetType(target);
@@ -293,6 +309,18 @@ bool X11SelectionServer::AsksForWaylandPrograms(xcb_window_t requestor) {
 // TEXT, which names no encoding: its type is the one it is in, STRING.
 xcb_atom_t X11SelectionServer::TargetType(xcb_atom_t target) {
   return target == Atom(kText) ? Atom(kString) : target;
+}
+
+// An atom's name for the log: asked of the server only while it is on.
+QString X11SelectionServer::AtomName(xcb_atom_t atom) {
+  const auto known = names_.constFind(atom);
+  if (known != names_.constEnd()) return *known;
+  if (atom == XCB_NONE || !lcX11Clipboard().isDebugEnabled()) return QString::number(atom);
+  const x11::ReplyPointer<xcb_get_atom_name_reply_t> reply(
+      xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
+  if (reply == nullptr) return QString::number(atom);
+  return QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
+                             xcb_get_atom_name_name_length(reply.get()));
 }
 
 xcb_atom_t X11SelectionServer::Atom(const QString& name) {

@@ -95,6 +95,7 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
   // compositor's bridge. Its STRING and TEXT carry UTF-8.
   bool AsksForWaylandPrograms(xcb_window_t requestor);
   xcb_atom_t Atom(const QString& name);
+  QString AtomName(xcb_atom_t atom);
 
   xcb_connection_t* connection_;
   std::uint8_t owner_event_;  // XFixes' selection notify
