@@ -71,8 +71,11 @@ int Serve(const CommandLine& command_line, std::shared_ptr<const MarkupSource> m
   auto display_check = std::make_unique<DisplayCheck>(command_line);
   // As the window chooses it: on GNOME's Wayland, XWayland, whose clipboard
   // any client may set, where mutter would take a Wayland copy only from a
-  // window that has the keyboard, taking it from whoever is typing.
-  const QByteArray platform = DefaultPlatform(command_line.platform);
+  // window that has the keyboard, taking it from whoever is typing. (Not in
+  // a build whose X11 clipboard is Qt's alone: through it, GNOME would give
+  // Wayland programs asking for plain text Latin-1.)
+  const QByteArray platform =
+      ServesX11ClipboardItself() ? DefaultPlatform(command_line.platform) : QByteArray();
   if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
   QGuiApplication app(argc, argv);
   display_check.reset();

@@ -16,6 +16,9 @@ constexpr Compositor kCompositor = VELUNARI_COMPOSITOR;
 // Whether the program copies from the shell with no window where the
 // compositor offers data control (built with VELUNARI_WAYLAND).
 constexpr bool kWindowlessCopy = VELUNARI_WINDOWLESS_COPY;
+// Whether it serves the clipboard on X11 with its own code, through which
+// the copy from the shell on GNOME goes (XWayland).
+constexpr bool kX11Clipboard = VELUNARI_X11_CLIPBOARD;
 
 const QStringList kTypes{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
                          QStringLiteral("text/plain;charset=Shift_JIS")};
@@ -246,7 +249,11 @@ class WaylandDesktopTest : public QObject {
       strokes += *sent;
     }
     const QString copied = HowItEnded(*copy) + u' ' + copy->readAllStandardError();
-    if (kCompositor == Compositor::kSway && !kWindowlessCopy) {
+    // Without that code the copy takes a window with the keyboard for its
+    // moment, which mutter refuses after the person's copy, and sway always.
+    const bool needs_a_window = (kCompositor == Compositor::kSway && !kWindowlessCopy) ||
+                                (kCompositor == Compositor::kMutter && !kX11Clipboard);
+    if (needs_a_window) {
       QCOMPARE(copied, QStringLiteral("status 1 velunari: Could not copy to the clipboard. Please "
                                       "try again.\n"));
       return;
