@@ -250,12 +250,18 @@ class WaylandDesktopTest : public QObject {
     }
     const QString copied = HowItEnded(*copy) + u' ' + copy->readAllStandardError();
     // Without that code the copy takes a window with the keyboard for its
-    // moment, which mutter refuses after the person's copy, and sway always.
-    const bool needs_a_window = (kCompositor == Compositor::kSway && !kWindowlessCopy) ||
-                                (kCompositor == Compositor::kMutter && !kX11Clipboard);
-    if (needs_a_window) {
-      QCOMPARE(copied, QStringLiteral("status 1 velunari: Could not copy to the clipboard. Please "
-                                      "try again.\n"));
+    // moment: sway always refuses it, mutter whenever the person's copy
+    // had a later serial (Qt gives none); either way it says what became of
+    // it, and keys typed in that moment go to that window.
+    const QString refused =
+        QStringLiteral("status 1 velunari: Could not copy to the clipboard. Please try again.\n");
+    if (kCompositor == Compositor::kSway && !kWindowlessCopy) {
+      QCOMPARE(copied, refused);
+      return;
+    }
+    if (kCompositor == Compositor::kMutter && !kX11Clipboard) {
+      QVERIFY2(copied == refused || copied == QStringLiteral("status 0 "), qPrintable(copied));
+      EndProcessesRunning(command);
       return;
     }
     const bool reached =
