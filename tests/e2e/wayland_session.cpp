@@ -64,10 +64,20 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A line of libwayland's protocol log (WAYLAND_DEBUG), "[milliseconds] "
-// and then the message.
+// A line of libwayland's protocol log (WAYLAND_DEBUG): "[milliseconds] ",
+// from libwayland 1.23 on the name of the event queue in braces, then the
+// message, a request after "-> ". Objects are named "interface@id", from
+// 1.23 on "interface#id". What follows a line's start in each pattern below.
+constexpr char kProtocolLine[] = R"(^\[\s*\d+\.\d+\]\s+(?:\{[^}]*\}\s+)?)";
+constexpr char kRequest[] = R"(->\s*)";
+constexpr char kId[] = R"([@#]\d+)";
+
+QRegularExpression ProtocolPattern(const QString& message) {
+  return QRegularExpression(QLatin1String(kProtocolLine) + message);
+}
+
 bool IsProtocolLine(const QByteArray& line) {
-  static const QRegularExpression protocol(QStringLiteral(R"(^\[\s*\d+\.\d+\] )"));
+  static const QRegularExpression protocol = ProtocolPattern({});
   return protocol.match(QString::fromUtf8(line)).hasMatch();
 }
 
@@ -84,10 +94,11 @@ struct ProtocolLog {
 };
 
 ProtocolLog ReadProtocolLog(const QString& path) {
-  static const QRegularExpression message(QStringLiteral(
-      R"(^\[\s*\d+\.\d+\] (?:(wl_keyboard|wl_pointer)@\d+\.(enter|leave|key|motion|button)\()"
-      R"((.*)\)$| -> (wl_data_device)@\d+\.set_selection\(wl_data_source@|)"
-      R"( -> xdg_surface@\d+\.(set_window_geometry)\(-?\d+, -?\d+, (\d+), (\d+)\)$))"));
+  static const QRegularExpression message = ProtocolPattern(
+      QStringLiteral(R"((?:(wl_keyboard|wl_pointer)%1\.(enter|leave|key|motion|button)\((.*)\)$|)"
+                     R"(%2(wl_data_device)%1\.set_selection\(wl_data_source%1|)"
+                     R"(%2xdg_surface%1\.(set_window_geometry)\(-?\d+, -?\d+, (\d+), (\d+)\)$))")
+          .arg(QLatin1String(kId), QLatin1String(kRequest)));
   static const QRegularExpression number(QStringLiteral(R"(-?\d+(?:\.\d+)?)"));
   ProtocolLog log;
   for (const QByteArray& line : ReadFile(path).split('\n')) {
@@ -506,11 +517,14 @@ bool WaylandSession::StartProgram(const QString& platform) {
   program_on_x11_ = Window().value(QStringLiteral("x11")).toBool();
   x11_window_.clear();
   if (program_on_x11_) {
+    // The window of this process (--all: xdotool takes any one condition
+    // otherwise) and of the program's class, WM_CLASS: GNOME draws X11
+    // frames in windows of its own, which carry the caption too.
     x11_window_ = user_
                       .Run({QStringLiteral("xdotool"), QStringLiteral("search"),
-                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                            QString::number(program_->processId()), QStringLiteral("--name"),
-                            QStringLiteral("^Velunari$")})
+                            QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--pid"), QString::number(program_->processId()),
+                            QStringLiteral("--class"), QStringLiteral("^Velunari$")})
                       .trimmed();
   }
   return true;
@@ -519,8 +533,9 @@ bool WaylandSession::StartProgram(const QString& platform) {
 // The compositor's input method sets itself up for the text box as it
 // answers the program's enable with its modifiers.
 bool WaylandSession::CompositorInputMethodReady() {
-  static const QRegularExpression text_input(
-      QStringLiteral(R"(^\[\s*\d+\.\d+\] (-> )?zwp_text_input_v2@\d+\.(enable|modifiers_map)\()"));
+  static const QRegularExpression text_input =
+      ProtocolPattern(QStringLiteral(R"((%1)?zwp_text_input_v2%2\.(enable|modifiers_map)\()")
+                          .arg(QLatin1String(kRequest), QLatin1String(kId)));
   bool enabled = false;
   bool ready = false;
   for (const QByteArray& line : ReadFile(program_log_).split('\n')) {
