@@ -1,5 +1,8 @@
 #include "wayland_session.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +11,9 @@
 #include <QPointF>
 #include <QRegularExpression>
 #include <QSize>
+#include <cerrno>
 #include <cmath>
+#include <vector>
 
 #include "how_it_ended.h"
 #include "velunari_version.h"
@@ -45,6 +50,19 @@ QByteArray MonitorsXml(int scale) {
          QByteArray::number(kLargeScreen.height()) +
          "</height>\n          <rate>60.000</rate>\n        </mode>\n      </monitor>\n"
          "    </logicalmonitor>\n  </configuration>\n</monitors>\n";
+}
+
+// The folder of X11's sockets, for XWayland's, as a booted system has it
+// (systemd-tmpfiles): writable by all, sticky. mutter 48 makes it under
+// the session user's umask where there is none, and then refuses it to the
+// next session of that user as not writable.
+bool EnsureX11SocketFolder() {
+  constexpr char kFolder[] = "/tmp/.X11-unix";
+  if (::mkdir(kFolder, 01777) != 0 && errno != EEXIST) return false;
+  struct stat folder {};
+  if (::lstat(kFolder, &folder) != 0) return false;
+  if ((folder.st_mode & 01777) == 01777) return true;
+  return folder.st_uid == ::geteuid() && ::chmod(kFolder, 01777) == 0;
 }
 
 // The node of the tree whose process is pid, searched depth first.
@@ -298,6 +316,10 @@ bool WaylandSession::StartMutter(bool xwayland) {
                         QStringLiteral("--virtual-monitor"), QStringLiteral("1024x768"),
                         QStringLiteral("--wayland-display"), QLatin1String(kDisplay)};
   if (!xwayland) arguments << QStringLiteral("--no-x11");
+  if (xwayland && !EnsureX11SocketFolder()) {
+    user_.Fail(QStringLiteral("/tmp/.X11-unix is not a folder all may write, for XWayland"));
+    return false;
+  }
   QProcess* mutter = compositor_process_ =
       user_.StartDaemon(QStringLiteral("mutter"), arguments, Log("mutter"));
   if (!WaitForDisplay(mutter, QLatin1String(kDisplay)) ||
@@ -324,6 +346,10 @@ bool WaylandSession::StartGnomeShell(int scale, bool mozc) {
       !WriteGnomeSettings(settings) ||
       (scale != 1 &&
        !user_.WriteFile(QStringLiteral(".config/monitors.xml"), MonitorsXml(scale)))) {
+    return false;
+  }
+  if (!EnsureX11SocketFolder()) {
+    user_.Fail(QStringLiteral("/tmp/.X11-unix is not a folder all may write, for XWayland"));
     return false;
   }
   compositor_log_ = Log("gnome-shell");
@@ -403,30 +429,47 @@ bool WaylandSession::WaitForX11(const QString& log) {
   return true;
 }
 
-// kwin_wayland 5.27 on its virtual backend. It offers its fake input and
-// window management only to a program whose desktop entry, for the
-// program's exact path, lists them; its screenshots to anyone only when told
-// to check no permissions.
+// kwin_wayland (5.27, 6.3) in a window of an X server of the session's own
+// (Xvfb), where the screen kwin draws can be read on any release: kwin 6.3's
+// virtual backend draws without OpenGL, and so without its screenshot
+// interface. kwin offers its fake input and window management to the tests'
+// client when told to check no permissions (kwin 6 finds the desktop entries
+// that would grant them only through a cache that Plasma builds); what the
+// program uses, data control among it, it offers to any client either way.
 bool WaylandSession::StartKwin(bool own_input_method) {
   const QString client = QStringLiteral(VELUNARI_KWIN_INPUT_CLIENT);
-  const QByteArray entry =
-      "[Desktop Entry]\nType=Application\nName=Velunari test input\n"
-      "NoDisplay=true\nExec=" +
-      QFile::encodeName(client) +
-      "\nX-KDE-Wayland-Interfaces="
-      "org_kde_kwin_fake_input,org_kde_plasma_window_management\n";
-  if (!user_.StartBus() ||
-      !user_.WriteFile(
-          QStringLiteral(".local/share/applications/velunari-kwin-input-client.desktop"), entry)) {
+  if (!user_.StartBus()) return false;
+  if (!EnsureX11SocketFolder()) {
+    user_.Fail(QStringLiteral("/tmp/.X11-unix is not a folder all may write, for Xvfb"));
     return false;
   }
-  QStringList arguments{QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
-                        QStringLiteral("--socket"),  QLatin1String(kDisplay),
-                        QStringLiteral("--width"),   QString::number(kScreen.width()),
-                        QStringLiteral("--height"),  QString::number(kScreen.height())};
+  QProcess* server = user_.StartDaemon(
+      QStringLiteral("Xvfb"),
+      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+       QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
+       QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+  QByteArray number;
+  WaitUntil(
+      [&] {
+        server->waitForReadyRead(50);
+        number += server->readAllStandardOutput();
+        return number.endsWith('\n') || server->state() == QProcess::NotRunning;
+      },
+      kStartTimeoutMs, 0);
+  if (!number.endsWith('\n')) {
+    user_.Fail(QStringLiteral("Xvfb, for kwin's screen, did not start: ") +
+               server->readAllStandardError());
+    return false;
+  }
+  kwin_screen_ = u':' + QString::fromLatin1(number.trimmed());
+  QStringList arguments{QStringLiteral("--x11-display"),   kwin_screen_,
+                        QStringLiteral("--no-lockscreen"), QStringLiteral("--socket"),
+                        QLatin1String(kDisplay),           QStringLiteral("--width"),
+                        QString::number(kScreen.width()),  QStringLiteral("--height"),
+                        QString::number(kScreen.height())};
   if (own_input_method) arguments << QStringLiteral("--inputmethod") << QStringLiteral("fcitx5");
   QProcessEnvironment& environment = user_.environment();
-  environment.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("KWIN_WAYLAND_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
   compositor_log_ = Log("kwin");
   QProcess* kwin = compositor_process_ =
       user_.StartDaemon(QStringLiteral("kwin_wayland"), arguments, Log("kwin"));
@@ -446,7 +489,7 @@ bool WaylandSession::StartKwin(bool own_input_method) {
       return false;
     }
   }
-  environment.remove(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"));
+  environment.remove(QStringLiteral("KWIN_WAYLAND_NO_PERMISSION_CHECKS"));
   if (!started) {
     user_.Fail(QStringLiteral("kwin_wayland did not start: ") + why);
     return false;
@@ -801,9 +844,7 @@ QImage WaylandSession::CaptureWindow(bool with_frame) {
       Ask(QStringLiteral("shot %1 ").arg(with_frame ? 1 : 0) + path);
       break;
     case Compositor::kKwin:
-      user_.Run({QStringLiteral(VELUNARI_KWIN_SCREENSHOT), path,
-                 with_frame ? QStringLiteral("1") : QStringLiteral("0")});
-      break;
+      return CaptureKwinWindow(with_frame);
     case Compositor::kSway: {
       const QJsonObject window = SwayWindow();
       const QJsonObject rect = window.value(QStringLiteral("rect")).toObject();
@@ -827,6 +868,46 @@ QImage WaylandSession::CaptureWindow(bool with_frame) {
       return {};
   }
   return QImage(path);
+}
+
+// kwin's screen as its X server shows it, cut to where kwin says the frame
+// is, or the client area inside it. kwin draws black around windows and
+// rounds the frame's corners, their edge blended into the black: what is
+// darker than the frame's light outline, reached from the corners, is no
+// part of the window, and made transparent, as kwin's own screenshots leave
+// it.
+QImage WaylandSession::CaptureKwinWindow(bool with_frame) {
+  const QJsonArray frame = Window().value(QStringLiteral("frame")).toArray();
+  if (frame.size() != 4) return {};
+  const QRect frame_rect(frame.at(0).toInt(), frame.at(1).toInt(), frame.at(2).toInt(),
+                         frame.at(3).toInt());
+  const QString path = user_.home() + QStringLiteral("/screen.png");
+  QFile::remove(path);
+  user_.Run({QStringLiteral("env"), QStringLiteral("DISPLAY=") + kwin_screen_,
+             QStringLiteral("import"), QStringLiteral("-window"), QStringLiteral("root"), path},
+            kAnswerTimeoutMs);
+  const QImage screen(path);
+  if (screen.isNull()) return {};
+  if (!with_frame) {
+    return screen.copy(QRect(frame_rect.topLeft() + ClientOrigin(frame_rect.size()), kClientArea));
+  }
+  QImage window = screen.copy(frame_rect).convertToFormat(QImage::Format_ARGB32);
+  std::vector<QPoint> around{{0, 0},
+                             {window.width() - 1, 0},
+                             {0, window.height() - 1},
+                             {window.width() - 1, window.height() - 1}};
+  while (!around.empty()) {
+    const QPoint point = around.back();
+    around.pop_back();
+    if (!window.rect().contains(point)) continue;
+    const QRgb pixel = window.pixel(point);
+    if (qAlpha(pixel) != 255 || qGray(pixel) >= 160) continue;
+    window.setPixel(point, qRgba(0, 0, 0, 0));
+    for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+      around.push_back(point + step);
+    }
+  }
+  return window;
 }
 
 // On kwin, wl-paste waits for a clipboard that is empty: always under the

@@ -140,6 +140,7 @@ class WaylandSession {
   bool StartMutter(bool xwayland);
   bool StartGnomeShell(int scale, bool mozc);
   bool StartKwin(bool own_input_method);
+  QImage CaptureKwinWindow(bool with_frame);
   // Waits until the compositor has made its Wayland socket and names it for
   // the clients; false when it ended first or took too long.
   bool WaitForDisplay(QProcess* compositor, const QString& name);
@@ -172,6 +173,7 @@ class WaylandSession {
   UserSession user_;
   QProcess* compositor_process_ = nullptr;  // owned by user_
   QString compositor_log_;
+  QString kwin_screen_;               // the X display kwin draws its screen in
   QProcess* input_client_ = nullptr;  // owned by user_
   std::unique_ptr<QProcess> program_;
   bool program_on_x11_ = false;
