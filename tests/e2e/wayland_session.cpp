@@ -581,17 +581,19 @@ bool WaylandSession::CompositorInputMethodReady() {
                           .arg(QLatin1String(kRequest), QLatin1String(kId)));
   bool enabled = false;
   bool ready = false;
+  bool set_up_before = false;
   for (const QByteArray& line : ReadFile(program_log_).split('\n')) {
     const QRegularExpressionMatch match = text_input.match(QString::fromUtf8(line));
     if (!match.hasMatch()) continue;
     if (!match.captured(1).isEmpty()) {
       enabled = true;
+      set_up_before = set_up_before || ready;
       ready = false;
     } else {
       ready = enabled;
     }
   }
-  return !enabled || ready;
+  return !enabled || ready || set_up_before;
 }
 
 QString WaylandSession::CompositorEnded() {

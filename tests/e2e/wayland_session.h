@@ -120,7 +120,9 @@ class WaylandSession {
   // Whether the input method the compositor runs (kwin's) has set itself up
   // for the control that last took the focus, where the program speaks to it
   // through the compositor's text input; true where it does not. Until then
-  // typed keys pass by the input method.
+  // typed keys pass by the input method. It has once it takes the keyboard
+  // (its modifiers reach the text input), which kwin 5.27 has it do for
+  // every control, kwin 6.3 for the first only: it keeps the keyboard.
   bool CompositorInputMethodReady();
 
   // Runs a program of the session to its end and gives its standard output.
