@@ -74,6 +74,9 @@ status=0
 unshare --mount --pid --fork --propagation private /bin/sh -euc '
   root=$1
   shift
+  # The root a mount of its own, as / is on a machine: unshare in the root
+  # (the minimal-root check) changes its propagation.
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys"
   mount --rbind /dev "$root/dev"
