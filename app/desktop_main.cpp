@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLoggingCategory>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -43,6 +44,11 @@ int main(int argc, char* argv[]) {
         velunari::SessionInputMethodModule(velunari::FirstPlatform(command_line.platform));
     if (!module.isEmpty()) qputenv("QT_IM_MODULE", module);
   }
+  // Qt 6.8's Wayland text input warns as the window closes, when the
+  // compositor says the keyboard left the surface that closing has just
+  // destroyed: nothing is wrong, and nothing is for the user to do.
+  // (QT_LOGGING_RULES still shows it.)
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
   QApplication app(argc, argv);
   display_check.reset();
   velunari::PrepareJapaneseUi(app);

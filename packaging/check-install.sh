@@ -25,7 +25,16 @@ if ! grep -q display <<<"$no_window" || grep -q "Cannot start" <<<"$no_window"; 
   exit 1
 fi
 desktop-file-validate "$share/applications/org.velunari.Velunari.desktop"
-appstreamcli validate --no-net --pedantic "$share/metainfo/org.velunari.Velunari.metainfo.xml"
+# Built with no homepage, as no web page exists yet: AppStream 1.0's
+# validator warns of it (url-homepage-missing), a warning it lets a
+# component without one lower; earlier ones have no such check.
+metainfo=$share/metainfo/org.velunari.Velunari.metainfo.xml
+overrides=()
+appstream=$(appstreamcli --version | grep -oE '[0-9]+(\.[0-9]+)+' | head -n 1)
+if dpkg --compare-versions "$appstream" ge 1.0 && ! grep -q '<url type="homepage">' "$metainfo"; then
+  overrides=(--override=url-homepage-missing=info)
+fi
+appstreamcli validate --no-net --pedantic "${overrides[@]}" "$metainfo"
 for size in 32 64 128 256; do
   icon="$share/icons/hicolor/${size}x${size}/apps/velunari.png"
   # PNG header: width and height as 32-bit numbers at bytes 16 and 20.

@@ -88,10 +88,13 @@ class NoDisplayTest : public QObject {
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"}) {
       environment.remove(QString::fromLatin1(name));
     }
+    // A UTF-8 locale in English, as a user's session has one (under the C
+    // locale Qt 6.8 warns that it takes UTF-8 instead).
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     if (x) environment.insert(QStringLiteral("DISPLAY"), x->display());
     for (const QString& setting : settings) {

@@ -120,7 +120,9 @@ class WaylandSession {
   // Whether the input method the compositor runs (kwin's) has set itself up
   // for the control that last took the focus, where the program speaks to it
   // through the compositor's text input; true where it does not. Until then
-  // typed keys pass by the input method.
+  // typed keys pass by the input method. It has once it takes the keyboard
+  // (its modifiers reach the text input), which kwin 5.27 has it do for
+  // every control, kwin 6.3 for the first only: it keeps the keyboard.
   bool CompositorInputMethodReady();
 
   // Runs a program of the session to its end and gives its standard output.
@@ -140,6 +142,7 @@ class WaylandSession {
   bool StartMutter(bool xwayland);
   bool StartGnomeShell(int scale, bool mozc);
   bool StartKwin(bool own_input_method);
+  QImage CaptureKwinWindow(bool with_frame);
   // Waits until the compositor has made its Wayland socket and names it for
   // the clients; false when it ended first or took too long.
   bool WaitForDisplay(QProcess* compositor, const QString& name);
@@ -172,6 +175,7 @@ class WaylandSession {
   UserSession user_;
   QProcess* compositor_process_ = nullptr;  // owned by user_
   QString compositor_log_;
+  QString kwin_screen_;               // the X display kwin draws its screen in
   QProcess* input_client_ = nullptr;  // owned by user_
   std::unique_ptr<QProcess> program_;
   bool program_on_x11_ = false;
