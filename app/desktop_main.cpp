@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +24,8 @@
 // with the same arguments, for everything but the help, the version and
 // --print (which it still answers when started itself).
 int main(int argc, char* argv[]) {
+  // As main.cpp, before Qt sets it the same way.
+  std::setlocale(LC_ALL, "");
   const velunari::CommandLine command_line = velunari::ReadCommandLine(argc, argv);
   if (command_line.exit_status) return *command_line.exit_status;
   // No window: --print needs no display at all.

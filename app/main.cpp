@@ -1,3 +1,5 @@
+#include <clocale>
+
 #include "command_line.h"
 #include "desktop_program.h"
 #include "print_markup.h"
@@ -7,6 +9,10 @@
 // loaded than its core; the window and --copy are the desktop program's,
 // which takes this process's place with the same arguments.
 int main(int argc, char* argv[]) {
+  // As a C program does: the system's own texts (strerror) in the user's
+  // language. The markup depends on no locale: it is written with the
+  // program's own UTF-8 and hexadecimal and ICU's root locale.
+  std::setlocale(LC_ALL, "");
   const velunari::CommandLine command_line = velunari::ReadCommandLine(argc, argv);
   if (command_line.exit_status) return *command_line.exit_status;
   if (command_line.markup && !command_line.markup->copy) {

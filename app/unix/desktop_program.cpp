@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -23,9 +22,8 @@ int RunDesktopProgram(char* argv[]) {
     ::execv(program.c_str(), argv);
     error.assign(errno, std::generic_category());
   }
-  Complain(InUserLanguage(command_line::kCannotStartWindow)
-               .arg(QString::fromStdString(program.string()),
-                    QString::fromLocal8Bit(std::strerror(error.value()))));
+  Complain(WithSystemError(command_line::kCannotStartWindow, error.value())
+               .arg(QString::fromStdString(program.string())));
   return 1;
 }
 

@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "command_line_options.h"
+#include "localized_text.h"
+#include "text_markup.h"
+
 namespace velunari {
 namespace {
 
@@ -71,7 +75,8 @@ void CloseInherited(int ready) {
 void Detach() {
   setsid();
   ::signal(SIGHUP, SIG_IGN);
-  if (chdir("/") != 0) std::perror("velunari: chdir /");
+  // Failing, which "/" hardly can, it keeps the caller's folder.
+  [[maybe_unused]] const int in_root = ::chdir("/");
 }
 
 void LeaveTheTerminal() {
@@ -88,12 +93,14 @@ int RunDetached(const std::function<int(const std::function<void()>& ready)>& se
   std::fflush(nullptr);
   int ready_pipe[2];
   if (::pipe2(ready_pipe, O_CLOEXEC) != 0) {
-    std::perror("velunari: pipe");
+    Complain(WithSystemError(command_line::kCannotServe, errno));
     return kFailed;
   }
   const pid_t child = ::fork();
   if (child < 0) {
-    std::perror("velunari: fork");
+    Complain(WithSystemError(command_line::kCannotServe, errno));
+    ::close(ready_pipe[0]);
+    ::close(ready_pipe[1]);
     return kFailed;
   }
   if (child == 0) {
