@@ -183,7 +183,7 @@ inline constexpr LocalizedText kCannotWriteOutput{"Cannot write to standard outp
 inline constexpr LocalizedText kCannotStartWindow{"Cannot start %2: %1.",
                                                   "%2 を起動できません: %1"};
 inline constexpr LocalizedText kNoMemory{"Not enough memory for the markup.",
-                                         "メモリ不足のため、マークアップを作成できません。"};
+                                         "メモリー不足のため、マークアップを作成できません。"};
 // When the window's platform cannot start (see DisplayCheck): no display
 // server answers where it looks, for one reason or several, or, where one
 // answers, Qt's messages say why.

@@ -29,7 +29,7 @@ class Form1 : public QWidget {
   static inline const QString kClipboardFailedMessage =
       QStringLiteral("クリップボードにコピーできませんでした。もう一度お試しください。");
   static inline const QString kOutOfMemoryMessage =
-      QStringLiteral("メモリ不足のため、コピーできませんでした。");
+      QStringLiteral("メモリー不足のため、コピーできませんでした。");
 
   explicit Form1(Clipboard& clipboard, QWidget* parent = nullptr);
   ~Form1() override;
