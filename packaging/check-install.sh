@@ -77,6 +77,11 @@ while read -r locale page name; do
   grep -qE "^ +velunari +- $name" <<<"$manual" ||
     { echo "under $locale man velunari shows:"; echo "$manual"; exit 1; }
   [ -z "$warnings" ] || { echo "groff finds fault with $page under $locale: $warnings"; exit 1; }
+  # Japanese puts no space beside its punctuation: a source line broken
+  # there without \c shows one.
+  if spaced=$(LC_ALL=C.UTF-8 grep -P '[、。「（] | [、。」）]' <<<"$manual"); then
+    echo "under $locale the page shows a space beside Japanese punctuation:"; echo "$spaced"; exit 1
+  fi
   indexed=$(LC_ALL=$locale lexgrog "$share/$page")
   [[ "$indexed" == *": \"velunari - $name"* ]] || { echo "lexgrog reads $indexed"; exit 1; }
 done <<'PAGES'
