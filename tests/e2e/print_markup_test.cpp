@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <locale.h>
 #include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,17 @@ Run RunProgram(const QStringList& arguments, const QByteArray& input, const QStr
   const int status =
       program.exitStatus() == QProcess::NormalExit ? program.exitCode() : 128 + program.exitCode();
   return {status, program.readAllStandardOutput(), program.readAllStandardError()};
+}
+
+// The system's own words for errno `error` under the Japanese locale built
+// for the test, as every program there says them (strerror).
+QByteArray SystemText(int error) {
+  qputenv("LOCPATH", QFile::encodeName(locales->path()));
+  const locale_t japanese = ::newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
+  if (japanese == nullptr) return "(no ja_JP.UTF-8)";
+  const QByteArray text = ::strerror_l(error, japanese);
+  ::freelocale(japanese);
+  return text;
 }
 
 // A descriptor to give the program as its standard output: a pipe whose
@@ -411,29 +425,34 @@ class PrintMarkupTest : public QObject {
   }
 
   // Under a Japanese locale every word is Japanese, the system's own texts
-  // in the system's Japanese, as ls says them on the same machine.
+  // in the system's Japanese, as ls says them on the same machine; one the
+  // system keeps in English (glibc's "Broken pipe") ends the line with no
+  // Japanese full stop after it.
   void SaysItAllInJapanese_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err");
+    const QByteArray full = SystemText(ENOSPC);
+    // The system's Japanese, as ls has it: no English left in it.
+    QVERIFY2(std::none_of(full.begin(), full.end(),
+                          [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }),
+             full.constData());
     QTest::newRow("full disk") << QStringList{"--print"} << QStringLiteral("/dev/full")
                                << QStringList() << 1
-                               << QByteArray(
-                                      "velunari: マークアップを書き込めません: "
-                                      "デバイスに空き領域がありません\n");
+                               << "velunari: マークアップを書き込めません: " + full + "\n";
     QTest::newRow("closed pipe, SIGPIPE ignored")
         << QStringList{"--print"} << QString()
         << QStringList{"sh", "-c", "trap '' PIPE; exec \"$@\"", "sh"} << 1
-        << QByteArray("velunari: マークアップを書き込めません: Broken pipe\n");
+        << "velunari: マークアップを書き込めません: " + SystemText(EPIPE) + "\n";
     QTest::newRow("a folder as standard input")
         << QStringList{"--print"} << QStringLiteral("/dev/null")
         << QStringList{"sh", "-c", "exec \"$@\" < /", "sh"} << 1
-        << QByteArray("velunari: 標準入力を読み込めません: ディレクトリです\n");
+        << "velunari: 標準入力を読み込めません: " + SystemText(EISDIR) + "\n";
     QTest::newRow("help to a full disk")
         << QStringList{"--help"} << QStringLiteral("/dev/full") << QStringList() << 1
-        << QByteArray("velunari: 標準出力に書き込めません: デバイスに空き領域がありません\n");
+        << "velunari: 標準出力に書き込めません: " + full + "\n";
     QTest::newRow("copy with no display")
         << QStringList{"--copy", "x"} << QStringLiteral("/dev/null") << QStringList() << 1
         << QByteArray("velunari: ディスプレイが見つかりません（DISPLAY が設定されていません）\n");
