@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -37,12 +38,15 @@ bool Copy(XSession& x, const QString& text) {
   return WaitUntil([&] { return x.Clipboard() == Gradient(text); }, 10000);
 }
 
-// Closes the window by its close box (0), or sends the program a signal.
+// Closes the window by its close box (0), or sends the program a signal
+// (negative: to the program and its window's process at once, as a logout
+// or pkill sends it).
 void CloseBy(XSession& x, int close_by) {
   if (close_by == 0) {
     x.CloseMainWindow();
   } else {
-    ::kill(static_cast<pid_t>(x.program_pid()), close_by);
+    ::kill(static_cast<pid_t>(x.program_pid()), std::abs(close_by));
+    if (close_by < 0) ::kill(static_cast<pid_t>(x.window_pid()), -close_by);
   }
 }
 
@@ -339,6 +343,9 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QTest::newRow("SIGHUP") << int{SIGHUP};
     QTest::newRow("SIGTERM") << int{SIGTERM};
     QTest::newRow("SIGINT") << int{SIGINT};
+    // One termination, though the window's process gets it twice: from the
+    // sender and passed on by the program.
+    QTest::newRow("SIGTERM to both processes") << -int{SIGTERM};
   }
 
   void ManagerTakesTheMarkup() {
