@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <locale.h>
 #include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,14 +106,16 @@ Run RunProgram(const QStringList& arguments, const QByteArray& input, const QStr
 }
 
 // The system's own words for errno `error` under the Japanese locale built
-// for the test, as every program there says them (strerror).
+// for the test, as another program there says them (Python's strerror).
 QByteArray SystemText(int error) {
-  qputenv("LOCPATH", QFile::encodeName(locales->path()));
-  const locale_t japanese = ::newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
-  if (japanese == nullptr) return "(no ja_JP.UTF-8)";
-  const QByteArray text = ::strerror_l(error, japanese);
-  ::freelocale(japanese);
-  return text;
+  QProcess python;
+  python.setProcessEnvironment(ProgramEnvironment(kJapanese));
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import locale, os, sys; locale.setlocale(locale.LC_ALL, ''); "
+                               "sys.stdout.buffer.write(os.strerror(int(sys.argv[1])).encode())"),
+                QString::number(error)});
+  return python.waitForFinished(10000) ? python.readAllStandardOutput() : QByteArray("(none)");
 }
 
 // A descriptor to give the program as its standard output: a pipe whose
