@@ -165,14 +165,16 @@ int RunWindowProgram(char* argv[]) {
   std::fflush(nullptr);
   const pid_t parent = getpid();
   const pid_t child = ::fork();
+  const int fork_error = errno;
   if (child == 0) {
     ::close(waiting[0]);
     StartInASessionOfItsOwn(program, argv, parent, waiting[1], mask);
   }
   ::close(waiting[1]);
   if (child < 0) {
-    SayCannotStart(program, errno);
+    ::close(waiting[0]);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
+    SayCannotStart(program, fork_error);
     return kFailed;
   }
   return WaitFor(child, waiting[0], passed_on, mask);
