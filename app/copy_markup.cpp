@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QTimer>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -43,7 +42,7 @@ std::shared_ptr<const MarkupSource> MarkupToCopy(const MarkupRequest& request) {
   bool complete = true;
   InputLines lines(STDIN_FILENO);
   while (const std::optional<std::string_view> line = lines.Next()) {
-    TextMarkup text = MarkupOfText(request, *line, lines.offset());
+    TextMarkup text = MarkupOfText(request, *line);
     if (text.markup == nullptr) {
       Complain(text.error, lines.number());
       complete = false;
@@ -51,8 +50,7 @@ std::shared_ptr<const MarkupSource> MarkupToCopy(const MarkupRequest& request) {
     markups.push_back(std::move(text.markup));
   }
   if (lines.error() != 0) {
-    Complain(InUserLanguage(command_line::kCannotRead)
-                 .arg(QString::fromLocal8Bit(std::strerror(lines.error()))));
+    Complain(WithSystemError(command_line::kCannotRead, lines.error()));
     return nullptr;
   }
   if (!complete) return nullptr;

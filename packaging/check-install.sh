@@ -52,9 +52,26 @@ completed() {
   bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _velunari; echo "${COMPREPLY[*]}"' \
     "$completion" "$@"
 }
-[ "$(completed velunari --sh)" = --shift-jis ] || { echo "bash completes --sh as: $(completed velunari --sh)"; exit 1; }
-[ "$(completed velunari --print --start darkslateb)" = darkslateblue ] ||
-  { echo "bash completes the colour darkslateb as: $(completed velunari --print --start darkslateb)"; exit 1; }
+# Bash splits "--start=dark" at "=" into three words (COMP_WORDBREAKS), or,
+# without "=" among its word breaks, keeps it one; after "--" every word is
+# a text.
+while IFS='|' read -r expected words; do
+  read -ra words <<<"$words"
+  [ "$(completed velunari "${words[@]}")" = "$expected" ] ||
+    { echo "bash completes ${words[*]} as: $(completed velunari "${words[@]}")"; exit 1; }
+done <<'COMPLETIONS'
+--shift-jis|--sh
+darkslateblue|--print --start darkslateb
+darkslateblue|--print --start = darkslateb
+darkslateblue darkslategray darkslategrey|--end = DarkSl
+--start=darkslateblue|--start=darkslateb
+|--print -- --sh
+|--print -- --start darkslateb
+xcb|-platform x
+|-platform = x
+COMPLETIONS
+[ "$(completed velunari --start = | wc -w)" -gt 100 ] ||
+  { echo "bash completes --start= as: $(completed velunari --start =)"; exit 1; }
 
 # The Japanese locale, built here for man: the machine need not have it.
 locales=$stage/locales
@@ -69,6 +86,11 @@ while read -r locale page name; do
   grep -qE "^ +velunari +- $name" <<<"$manual" ||
     { echo "under $locale man velunari shows:"; echo "$manual"; exit 1; }
   [ -z "$warnings" ] || { echo "groff finds fault with $page under $locale: $warnings"; exit 1; }
+  # Japanese puts no space beside its punctuation: a source line broken
+  # there without \c shows one.
+  if spaced=$(LC_ALL=C.UTF-8 grep -P '[、。「（] | [、。」）]' <<<"$manual"); then
+    echo "under $locale the page shows a space beside Japanese punctuation:"; echo "$spaced"; exit 1
+  fi
   indexed=$(LC_ALL=$locale lexgrog "$share/$page")
   [[ "$indexed" == *": \"velunari - $name"* ]] || { echo "lexgrog reads $indexed"; exit 1; }
 done <<'PAGES'

@@ -52,6 +52,24 @@ class NoDisplayTest : public QObject {
                "velunari: no display found (no Wayland compositor answers at "
                "WAYLAND_DISPLAY=velunari-none; no X server answers at DISPLAY=:197)\n");
 
+    // In the user's language (Qt's own messages stay Qt's).
+    QTest::newRow("ja: a dead compositor and no DISPLAY")
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=velunari-none", "LANG=ja_JP.UTF-8"}
+        << false
+        << QByteArray(
+               "velunari: ディスプレイが見つかりません（DISPLAY が設定されていません。"
+               "WAYLAND_DISPLAY=velunari-none の Wayland コンポジターが応答しません）\n");
+    QTest::newRow("ja: -display names a dead one")
+        << QStringList{"-display", ":197"} << QStringList{"LANG=ja_JP.UTF-8"} << true
+        << QByteArray(
+               "velunari: ディスプレイが見つかりません（-display :197 の X サーバーが応答しません）"
+               "\n");
+    QTest::newRow("ja: -platform bogus")
+        << QStringList{"-platform", "bogus"} << QStringList{"LANG=ja_JP.UTF-8"} << true
+        << QByteArray(
+               "qt.qpa.plugin: Could not find the Qt platform plugin \"bogus\" in \"\"\n"
+               "velunari: プラットフォームを起動できませんでした（-platform bogus）\n");
+
     // The display answers: the reason is Qt's.
     QTest::newRow("-platform bogus")
         << QStringList{"-platform", "bogus"} << QStringList{} << true
@@ -93,7 +111,8 @@ class NoDisplayTest : public QObject {
       environment.remove(QString::fromLatin1(name));
     }
     // A UTF-8 locale in English, as a user's session has one (under the C
-    // locale Qt 6.8 warns that it takes UTF-8 instead).
+    // locale Qt 6.8 warns that it takes UTF-8 instead); a row's settings may
+    // choose another.
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     if (x) environment.insert(QStringLiteral("DISPLAY"), x->display());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "how_it_ended.h"
+#include "processes.h"
 #include "velunari_version.h"
 
 namespace velunari::e2e {
@@ -215,10 +216,16 @@ WaylandSession::WaylandSession(Compositor compositor, int scale,
 WaylandSession::~WaylandSession() { EndProgram(); }
 
 void WaylandSession::EndProgram() {
-  if (!program_ || program_->state() == QProcess::NotRunning) return;
-  program_->terminate();
-  if (!program_->waitForFinished(5000)) program_->kill();
-  program_->waitForFinished();
+  if (program_ && program_->state() != QProcess::NotRunning) {
+    program_->terminate();
+    if (!program_->waitForFinished(5000)) program_->kill();
+    program_->waitForFinished();
+  }
+  // The window's process left serving the markup.
+  if (StillRunning(window_pid_)) {
+    ::kill(static_cast<pid_t>(window_pid_), SIGTERM);
+    WaitUntil([&] { return !StillRunning(window_pid_); }, 5000);
+  }
 }
 
 QString WaylandSession::Log(const QString& name) const {
@@ -542,6 +549,15 @@ bool WaylandSession::StartProgram(const QString& platform) {
   // Both for this program alone: what the session starts next chooses its own.
   environment.remove(QStringLiteral("WAYLAND_DEBUG"));
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  // The window's program is started at once, or the program ends.
+  window_pid_ = -1;
+  WaitUntil(
+      [&] {
+        window_pid_ = WindowProcessOf(program_->processId());
+        return window_pid_ != 0 || program_->state() == QProcess::NotRunning ||
+               program_->waitForFinished(0);
+      },
+      kStartTimeoutMs);
   program_on_x11_ = false;
   if (!WaitUntil([&] { return Window().value(QStringLiteral("focused")).toBool(); },
                  kStartTimeoutMs)) {
@@ -566,7 +582,7 @@ bool WaylandSession::StartProgram(const QString& platform) {
     x11_window_ = user_
                       .Run({QStringLiteral("xdotool"), QStringLiteral("search"),
                             QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                            QStringLiteral("--pid"), QString::number(program_->processId()),
+                            QStringLiteral("--pid"), QString::number(window_pid_),
                             QStringLiteral("--class"), QStringLiteral("^Velunari$")})
                       .trimmed();
   }
@@ -604,7 +620,8 @@ QString WaylandSession::CompositorEnded() {
 }
 
 bool WaylandSession::ProgramRunning() {
-  return program_ && program_->state() != QProcess::NotRunning && !program_->waitForFinished(0);
+  if (program_ && program_->state() != QProcess::NotRunning) program_->waitForFinished(0);
+  return StillRunning(window_pid_);
 }
 
 QStringList WaylandSession::ProgramMessages() {
@@ -618,11 +635,11 @@ QStringList WaylandSession::ProgramMessages() {
 QJsonObject WaylandSession::SwayWindow() {
   return FindWindow(
       QJsonDocument::fromJson(Sway({QStringLiteral("-t"), QStringLiteral("get_tree")})).object(),
-      program_ ? program_->processId() : -1);
+      window_pid_);
 }
 
 QJsonObject WaylandSession::Window() {
-  const qint64 pid = program_ ? program_->processId() : -1;
+  const qint64 pid = window_pid_;
   switch (compositor_) {
     case Compositor::kSway:
       return SwayWindow();
@@ -653,7 +670,7 @@ QJsonObject WaylandSession::Window() {
 
 void WaylandSession::Close() {
   if (compositor_ == Compositor::kSway) {
-    Sway({QStringLiteral("[pid=%1] kill").arg(program_->processId())});
+    Sway({QStringLiteral("[pid=%1] kill").arg(window_pid_)});
     return;
   }
   // The compositor's own shortcut for the focused window's close box.

@@ -53,9 +53,13 @@ class WaylandSession {
   // desktop, and waits until its window has the keyboard.
   bool StartProgram(const QString& platform = {});
   QProcess* program() const { return program_.get(); }
+  // The process of the program's window: the window's program that it
+  // runs and waits for (see WindowProcessOf). It alone is left once the
+  // window has closed with the markup still to serve.
+  qint64 window_pid() const { return window_pid_; }
   // Whether the program runs on X11 (XWayland) rather than on Wayland.
   bool ProgramOnX11() const { return program_on_x11_; }
-  // Whether the program's process is still there (it may have ended
+  // Whether the program's window process is still there (it may have ended
   // unnoticed: nothing here runs an event loop).
   bool ProgramRunning();
   // What the program wrote on its standard error (and output), line by line.
@@ -178,6 +182,7 @@ class WaylandSession {
   QString kwin_screen_;               // the X display kwin draws its screen in
   QProcess* input_client_ = nullptr;  // owned by user_
   std::unique_ptr<QProcess> program_;
+  qint64 window_pid_ = -1;
   bool program_on_x11_ = false;
   QByteArray x11_window_;  // the X11 program's window, by its id
   int programs_started_ = 0;
