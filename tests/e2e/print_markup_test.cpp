@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -61,6 +62,17 @@ const QString kGerman = QStringLiteral("de_DE.UTF-8");
 
 // The locales the program runs under, built for the test (see initTestCase).
 OwnLocales* locales = nullptr;
+
+// Where the output first differs from what was expected, by line, for
+// outputs too long to show.
+QString Difference(const QByteArray& out, const QByteArray& expected) {
+  const auto [at, _] = std::mismatch(out.begin(), out.end(), expected.begin(), expected.end());
+  const qsizetype offset = at - out.begin();
+  return QStringLiteral(": %1 bytes of %2, the first difference on line %3")
+      .arg(out.size())
+      .arg(expected.size())
+      .arg(out.left(offset).count('\n') + 1);
+}
 
 // The environment of the program: no display at all, and a platform that
 // would fail if it were started; the user's locale.
@@ -169,10 +181,11 @@ class PrintMarkupTest : public QObject {
   void WritesTheMarkupOfGo_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("from_file");
     QTest::addColumn<QByteArray>("out");
     const auto row = [](const char* name, const QStringList& arguments, const QByteArray& out,
-                        const QByteArray& input = {}) {
-      QTest::newRow(name) << arguments << input << out;
+                        const QByteArray& input = {}, bool from_file = false) {
+      QTest::newRow(name) << arguments << input << from_file << out;
     };
     // Spelled out once: the markup of a fresh window, heart and all.
     row("fresh window's colours", {"--print", "--heart", "日本"},
@@ -232,6 +245,35 @@ class PrintMarkupTest : public QObject {
     row("byte order mark at the start", {"--print", "--start", "red"},
         CoreLines({{u"あ", kRed}, {u"\uFEFFい", kRed}}), "\xEF\xBB\xBFあ\r\n\xEF\xBB\xBFい\r\n");
     row("byte order mark alone", {"--print"}, "", "\xEF\xBB\xBF");
+    // Several batches of short lines on the threads at once, then a line
+    // longer than a batch, written in pieces (the last one shorter), while
+    // the batch read before it is still to be handed over: from a file,
+    // which is read in large blocks without a pause, and through a pipe.
+    // Every line differs from the others and every character of the long
+    // one has a colour of its own, so a batch, a piece or a character out
+    // of its place shows.
+    {
+      QByteArray input;
+      std::vector<Inputs> texts;
+      const auto add = [&](const std::u16string& text) {
+        input += QString::fromStdU16String(text).toUtf8() + '\n';
+        texts.push_back({text, kRed, kBlue});
+      };
+      for (int line = 1; line <= 20000; ++line) {
+        add(u"日本語の行 " + QString::number(line).toStdU16String());
+      }
+      std::u16string long_line;
+      for (int character = 0; character < 50001; ++character) {
+        long_line += u"長い行"[character % 3];
+      }
+      add(long_line);
+      add(u"最後");
+      const QStringList arguments{"--print", "--start=red", "--end=blue"};
+      row("short lines, a long one and a short one, from a file", arguments, CoreLines(texts),
+          input, true);
+      row("short lines, a long one and a short one, through a pipe", arguments, CoreLines(texts),
+          input);
+    }
   }
 
   // The same bytes under any locale: the markup's numbers and characters
@@ -239,11 +281,23 @@ class PrintMarkupTest : public QObject {
   void WritesTheMarkupOfGo() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, input);
+    QFETCH(bool, from_file);
     QFETCH(QByteArray, out);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QStringList command;
+    if (from_file) {
+      QFile file(folder.filePath(QStringLiteral("input.txt")));
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(input) == input.size());
+      file.close();
+      command =
+          QStringList{"sh", "-c", R"(file=$1; shift; exec "$@" < "$file")", "sh", file.fileName()};
+      input.clear();
+    }
     for (const QString& lang : {kEnglish, kJapanese, kGerman}) {
-      const Run run = RunProgram(arguments, input, lang);
+      const Run run = RunProgram(arguments, input, lang, -1, command);
       QCOMPARE(run.err, QByteArray());
-      QVERIFY2(run.out == out, qPrintable(lang));
+      QVERIFY2(run.out == out, qPrintable(lang + Difference(run.out, out)));
       QCOMPARE(run.status, 0);
     }
   }
