@@ -10,8 +10,8 @@
 
 #include "color_option.h"
 #include "command_line_options.h"
+#include "complain.h"
 #include "localized_text.h"
-#include "text_markup.h"
 #include "velunari_version.h"
 
 namespace velunari {

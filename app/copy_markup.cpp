@@ -10,6 +10,7 @@
 
 #include "clipboard_lifetime.h"
 #include "command_line_options.h"
+#include "complain.h"
 #include "copy_focus.h"
 #include "default_platform.h"
 #include "detached_server.h"

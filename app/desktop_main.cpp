@@ -9,6 +9,7 @@
 #include "close_hides_window.h"
 #include "command_line.h"
 #include "command_line_options.h"
+#include "complain.h"
 #include "copy_markup.h"
 #include "default_platform.h"
 #include "desktop_program.h"
@@ -21,7 +22,6 @@
 #include "session_clipboard.h"
 #include "session_input_method.h"
 #include "session_signals.h"
-#include "text_markup.h"
 #include "velunari_version.h"
 
 // The desktop program: the window, and the server of a copy made from the

@@ -8,8 +8,8 @@
 #include <exception>
 
 #include "command_line_options.h"
+#include "complain.h"
 #include "localized_text.h"
-#include "text_markup.h"
 
 namespace velunari {
 namespace {

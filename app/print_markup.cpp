@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command_line_options.h"
+#include "complain.h"
 #include "gradient_markup.h"
 #include "input_lines.h"
 #include "localized_text.h"

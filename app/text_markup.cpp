@@ -1,6 +1,5 @@
 #include "text_markup.h"
 
-#include <cstdio>
 #include <string>
 
 #include "command_line_options.h"
@@ -28,12 +27,6 @@ TextMarkup MarkupOfText(const MarkupRequest& request, std::string_view bytes) {
   });
   if (markup == nullptr) return {nullptr, InUserLanguage(command_line::kNoLinkSeparator)};
   return {std::move(markup), {}};
-}
-
-void Complain(const QString& message, std::optional<std::uint64_t> line) {
-  QString said = QStringLiteral("velunari: ");
-  if (line) said += InUserLanguage(command_line::kOnLine).arg(*line);
-  std::fputs((said + message + u'\n').toUtf8().constData(), stderr);
 }
 
 }  // namespace velunari

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "command_line.h"
@@ -22,9 +20,5 @@ struct TextMarkup {
   QString error;  // in the user's language; empty when there is markup
 };
 TextMarkup MarkupOfText(const MarkupRequest& request, std::string_view bytes);
-
-// Says on standard error what went wrong, after "velunari: " and the line
-// of standard input it is about, if any.
-void Complain(const QString& message, std::optional<std::uint64_t> line = std::nullopt);
 
 }  // namespace velunari

@@ -19,9 +19,9 @@
 #include <system_error>
 
 #include "command_line_options.h"
+#include "complain.h"
 #include "inherited_descriptors.h"
 #include "localized_text.h"
-#include "text_markup.h"
 
 namespace velunari {
 namespace {

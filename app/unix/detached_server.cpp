@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "command_line_options.h"
+#include "complain.h"
 #include "inherited_descriptors.h"
 #include "localized_text.h"
-#include "text_markup.h"
 
 namespace velunari {
 namespace {

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "command_line_options.h"
+#include "complain.h"
 #include "display_probe.h"
 #include "localized_text.h"
-#include "text_markup.h"
 
 namespace velunari {
 namespace {

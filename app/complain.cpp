@@ -1,0 +1,16 @@
+#include "complain.h"
+
+#include <cstdio>
+
+#include "command_line_options.h"
+#include "localized_text.h"
+
+namespace velunari {
+
+void Complain(const QString& message, std::optional<std::uint64_t> line) {
+  QString said = QStringLiteral("velunari: ");
+  if (line) said += InUserLanguage(command_line::kOnLine).arg(*line);
+  std::fputs((said + message + u'\n').toUtf8().constData(), stderr);
+}
+
+}  // namespace velunari
