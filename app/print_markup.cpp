@@ -11,7 +11,6 @@
 
 #include "command_line_options.h"
 #include "complain.h"
-#include "gradient_markup.h"
 #include "input_lines.h"
 #include "localized_text.h"
 #include "markup_output.h"
@@ -159,7 +158,7 @@ class Printer {
   }
 
   // A text longer than a batch goes alone, its markup made here; a long
-  // gradient's is written in pieces.
+  // gradient's is written in pieces of its characters.
   bool AddLong(std::string_view bytes, std::optional<std::uint64_t> line) {
     std::shared_ptr<const MarkupSource> markup;
     QString failed;
@@ -173,9 +172,7 @@ class Printer {
     if (markup == nullptr) {
       return jobs_.Add([line, failed](JobResult& result) { Fail(result, line, failed); });
     }
-    auto gradient = std::dynamic_pointer_cast<const GradientMarkupSource>(markup);
-    const std::size_t characters = gradient ? gradient->characters() : 0;
-    if (gradient == nullptr || characters <= kPieceCharacters) {
+    if (markup->characters() <= kPieceCharacters) {
       return jobs_.Add([this, markup, line](JobResult& result) {
         try {
           result.markup.resize(markup->Size(encoding_) + 1);
@@ -187,7 +184,7 @@ class Printer {
         }
       });
     }
-    return AddPieces(std::move(gradient), line);
+    return AddPieces(std::move(markup), line);
   }
 
   // A long gradient is written in pieces on the threads, with room made
@@ -198,9 +195,8 @@ class Printer {
   // more memory. (In Shift_JIS, a thread's converter may: a piece whose
   // thread finds none is made again on the calling thread, whose converter
   // has met every character of the line in measuring it.)
-  bool AddPieces(std::shared_ptr<const GradientMarkupSource> gradient,
-                 std::optional<std::uint64_t> line) {
-    const std::size_t characters = gradient->characters();
+  bool AddPieces(std::shared_ptr<const MarkupSource> markup, std::optional<std::uint64_t> line) {
+    const std::size_t characters = markup->characters();
     const std::size_t count = (characters + kPieceCharacters - 1) / kPieceCharacters;
     std::vector<Job> pieces;
     std::vector<std::size_t> sizes;
@@ -211,11 +207,11 @@ class Printer {
         const std::size_t first = piece * kPieceCharacters + 1;
         const std::size_t length = std::min(kPieceCharacters, characters - first + 1);
         const bool last = piece + 1 == count;
-        const std::size_t size = gradient->PieceSize(encoding_, first, length) + (last ? 1 : 0);
+        const std::size_t size = markup->PieceSize(encoding_, first, length) + (last ? 1 : 0);
         sizes.push_back(size);
-        pieces.push_back([this, gradient, first, length, last, size](JobResult& result) {
+        pieces.push_back([this, markup, first, length, last, size](JobResult& result) {
           result.markup.resize(size);
-          gradient->WritePiece(encoding_, first, length, result.markup.data());
+          markup->WritePiece(encoding_, first, length, result.markup.data());
           if (last) result.markup.back() = '\n';
         });
       }

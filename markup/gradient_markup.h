@@ -33,17 +33,15 @@ class GradientMarkupSource final : public MarkupSource {
   // Writes a character at a time, with its tags.
   std::unique_ptr<Writing> StartWriting(Encoding encoding, char* out) const override;
 
-  // The markup in pieces, for writing a long one a piece at a time or on
-  // several threads: the tags of `count` characters from the one at
-  // `first` (counted from 1), as they stand in the whole markup, and the
-  // heart when the piece ends with the last character (or is the piece of
-  // no characters from the first, for an empty text). Pieces that follow
-  // one another make up the whole markup.
-  std::size_t PieceSize(Encoding encoding, std::size_t first, std::size_t count) const;
-  void WritePiece(Encoding encoding, std::size_t first, std::size_t count, char* out) const;
+  // A piece is the tags of its characters as they stand in the whole
+  // markup, and the heart when the piece ends with the last character (or
+  // is the piece of no characters from the first, for an empty text).
+  std::size_t PieceSize(Encoding encoding, std::size_t first, std::size_t count) const override;
+  void WritePiece(Encoding encoding, std::size_t first, std::size_t count,
+                  char* out) const override;
 
   // How many characters the text has.
-  std::size_t characters() const { return ends_.size(); }
+  std::size_t characters() const override { return ends_.size(); }
   // The text of the character at `position`, counted from 1.
   std::u16string_view Character(std::size_t position) const;
   // The UTF-16 markup of the first `count` characters (of all, when there

@@ -26,6 +26,22 @@ class MarkupSource {
   // array of char16_t.
   virtual void Write(Encoding encoding, char* out) const = 0;
 
+  // The markup in pieces of its characters, for writing a long one a piece
+  // at a time or on several threads: a gradient's characters, each with its
+  // tags (see GradientMarkupSource). A piece is the markup of `count`
+  // characters from the one at `first` (counted from 1); pieces that follow
+  // one another make up the whole markup. Markup that is not cut (a link, a
+  // picture) has no characters, and its one piece, of none from the first,
+  // is the whole. Sizes and writing as Size and Write.
+  virtual std::size_t characters() const { return 0; }
+  virtual std::size_t PieceSize(Encoding encoding, std::size_t first, std::size_t count) const {
+    return first == 1 && count == characters() ? Size(encoding) : 0;
+  }
+  virtual void WritePiece(Encoding encoding, std::size_t first, std::size_t count,
+                          char* out) const {
+    if (first == 1 && count == characters()) Write(encoding, out);
+  }
+
   // A writing of the markup in one encoding, carried on a part at a time, so
   // that its beginning can be handed on while the rest is still to come.
   class Writing {

@@ -100,6 +100,24 @@ TEST_P(GoCommandTest, CopiesThePreviewsMarkup) {
   EXPECT_EQ(clipboard.sources, std::vector<const MarkupSource*>{preview.markup.get()});
 }
 
+// A link's and a picture's markup is not cut between characters: its one
+// piece is the whole, in every encoding.
+TEST(GoMarkupTest, LinkAndPictureAreOnePiece) {
+  for (const bool picture : {false, true}) {
+    const std::shared_ptr<const MarkupSource> markup =
+        GoMarkup({u"http://a.jp/b.gif/mホーム", kRed, kBlue, true, picture});
+    ASSERT_EQ(markup->characters(), 0u);
+    for (const Encoding encoding :
+         {Encoding::Utf16, Encoding::Utf8, Encoding::ShiftJis, Encoding::Latin1}) {
+      std::string whole(markup->Size(encoding), '\0');
+      markup->Write(encoding, whole.data());
+      std::string piece(markup->PieceSize(encoding, 1, 0), '\0');
+      markup->WritePiece(encoding, 1, 0, piece.data());
+      EXPECT_EQ(piece, whole) << "picture " << picture;
+    }
+  }
+}
+
 TEST(GoCommandFailureTest, LinkWithoutSeparatorLeavesEverythingAlone) {
   RecordingClipboard clipboard;
   const GoOutcome outcome = RunGoCommand({u"http://a.jp/", kRed, kBlue, true, false}, clipboard);
