@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -36,21 +37,35 @@ InputLines::InputLines(int fd, Waiting waiting)
 }
 
 std::optional<std::string_view> InputLines::Next() {
+  const std::optional<std::string_view> line = NextLines(0);
+  if (!line) return std::nullopt;
+  ++number_;
+  return WithoutLineEnd(*line);
+}
+
+std::optional<std::string_view> InputLines::NextLines(std::size_t bytes) {
   too_long_ = false;
   for (;;) {
     if (StartSeen()) {
       const void* feed = std::memchr(block_.get() + scanned_, '\n', end_ - scanned_);
       if (feed != nullptr || (at_end_ && (begin_ < end_ || passing_over_))) {
-        const char* line = block_.get() + begin_;
+        const char* lines = block_.get() + begin_;
+        const std::size_t held = end_ - begin_;
+        // The first line, then as many as follow it whole within `bytes`:
+        // up to the last line feed there, or to the end of the input.
         std::size_t length =
-            feed != nullptr ? static_cast<const char*>(feed) - line : end_ - begin_;
-        ++number_;
+            feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - lines) + 1
+                            : held;
         too_long_ = passing_over_;
         passing_over_ = false;
-        begin_ += length + (feed != nullptr ? 1 : 0);
+        if (!too_long_ && length <= bytes) {
+          length = at_end_ && held <= bytes
+                       ? held
+                       : std::string_view(lines, std::min(bytes, held)).rfind('\n') + 1;
+        }
+        begin_ += length;
         scanned_ = begin_;
-        if (feed != nullptr && length > 0 && line[length - 1] == '\r') --length;
-        return too_long_ ? std::string_view() : std::string_view(line, length);
+        return too_long_ ? std::string_view() : std::string_view(lines, length);
       }
       scanned_ = end_;
     }

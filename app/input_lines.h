@@ -30,11 +30,17 @@ class InputLines {
   // input, when reading failed (error() then gives errno), or when waiting
   // said to read no more.
   std::optional<std::string_view> Next();
+  // The lines that follow as they stand in the input, each with its line
+  // feed (the last of the input may have none), valid until the next call:
+  // as many whole lines as have been read, up to `bytes` bytes, and at
+  // least one; a line longer than that comes alone. ForEachLine gives them
+  // as Next would. Nothing when Next would give nothing.
+  std::optional<std::string_view> NextLines(std::size_t bytes);
 
-  // The number of the line Next gave last, from 1.
+  // The number of the line Next gave last, from 1 (NextLines counts none).
   std::uint64_t number() const { return number_; }
   // Whether that line was too long for the memory left: its bytes were
-  // passed over, and Next gave it empty.
+  // passed over, and Next (or NextLines) gave it empty.
   bool too_long() const { return too_long_; }
   int error() const { return error_; }
 
@@ -62,5 +68,27 @@ class InputLines {
   bool stopped_ = false;
   int error_ = 0;
 };
+
+// A line as it stands in the input, without its line feed and a carriage
+// return before it.
+inline std::string_view WithoutLineEnd(std::string_view line) {
+  if (line.ends_with('\n')) {
+    line.remove_suffix(1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+  }
+  return line;
+}
+
+// Calls each_line with each line of what NextLines gave, in order, as Next
+// gives it.
+template <typename EachLine>
+void ForEachLine(std::string_view lines, EachLine&& each_line) {
+  while (!lines.empty()) {
+    const std::size_t feed = lines.find('\n');
+    const std::size_t end = feed == lines.npos ? lines.size() : feed + 1;
+    each_line(WithoutLineEnd(lines.substr(0, end)));
+    lines.remove_prefix(end);
+  }
+}
 
 }  // namespace velunari

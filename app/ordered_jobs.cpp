@@ -72,8 +72,7 @@ bool OrderedJobs::Add(Job job) {
   // The slot after the last job is free: its result has been written.
   Slot& slot = SlotOf(added_);
   slot.job = std::move(job);
-  slot.result.markup.clear();
-  slot.result.complaints.clear();
+  slot.result.Clear();
   slot.done = false;
   slot.failed = false;
   if (threads_.size() < std::min<std::uint64_t>(added_ - written_ + 1, threads_wanted_)) {
@@ -159,8 +158,7 @@ bool OrderedJobs::WriteFirst() {
     // Once more, here, where what it lacked may be had: this thread
     // measured a long line, with its own converter for Shift_JIS.
     slot.failed = false;
-    slot.result.markup.clear();
-    slot.result.complaints.clear();
+    slot.result.Clear();
     Run(slot);
   }
   if (slot.failed) {
@@ -170,7 +168,10 @@ bool OrderedJobs::WriteFirst() {
     writing_ = false;
     return false;
   }
-  for (const auto& [line, complaint] : slot.result.complaints) SayOrNoMemory(complaint, line);
+  for (const auto& [line, complaint] : slot.result.complaints) {
+    SayOrNoMemory(complaint, line ? std::optional(lines_ + *line) : std::nullopt);
+  }
+  lines_ += slot.result.lines;
   complained_ = complained_ || !slot.result.complaints.empty();
   writing_ = output_.Write(slot.result.markup);
   return writing_;

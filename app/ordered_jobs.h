@@ -16,10 +16,20 @@
 namespace velunari {
 
 // What a job made: markup to write, and what to say about the texts that
-// gave none (with their line numbers, if any).
+// gave none, with their line numbers, if any: a job's texts are `lines`
+// lines of the input, numbered from 1 in them, and said with the numbers
+// they have in the whole input.
 struct JobResult {
   std::string markup;
   std::vector<std::pair<std::optional<std::uint64_t>, QString>> complaints;
+  std::uint64_t lines = 0;
+
+  // Empty again, its buffer kept.
+  void Clear() {
+    markup.clear();
+    complaints.clear();
+    lines = 0;
+  }
 };
 
 // Jobs run on a few threads and their results written in the order the
@@ -89,6 +99,7 @@ class OrderedJobs {
   std::size_t threads_wanted_;
   std::vector<Slot> slots_;
   std::uint64_t written_ = 0;  // jobs written, by the calling thread
+  std::uint64_t lines_ = 0;    // lines of input they were
   bool writing_ = true;
   bool complained_ = false;
   bool out_of_memory_ = false;

@@ -28,20 +28,20 @@ constexpr int kFailed = 1;
 constexpr std::size_t kBatchBytes = 128 << 10;
 constexpr std::size_t kPieceCharacters = 16 << 10;
 
-// A text as it was read: where it is in its batch, and its line number,
-// if any.
-struct Text {
-  std::size_t begin;
-  std::size_t size;
-  std::optional<std::uint64_t> line;
-};
-
-// A text that gives no markup: said in its place, and a line of standard
-// input leaves an empty line there, so that line N of the output is still
-// the markup of line N of the input.
+// A text that gives no markup: said in its place, with its number in the
+// job's lines when it is a line of standard input, and such a line leaves
+// an empty line there, so that line N of the output is still the markup of
+// line N of the input.
 void Fail(JobResult& result, std::optional<std::uint64_t> line, QString message) {
   result.complaints.emplace_back(line, std::move(message));
   if (line) result.markup.push_back('\n');
+}
+
+// A job's only text: the job's one line when it is a line of standard
+// input (`line`), line 1 of it; no line for the arguments.
+std::optional<std::uint64_t> OnlyText(JobResult& result, bool line) {
+  result.lines = line ? 1 : 0;
+  return line ? std::optional<std::uint64_t>(1) : std::nullopt;
 }
 
 // The markup of the texts, each followed by a line feed, in the request's
@@ -61,13 +61,25 @@ class Printer {
         output_(STDOUT_FILENO),
         jobs_(output_) {}
 
-  // False once the writing has ended.
-  bool Add(std::string_view bytes, std::optional<std::uint64_t> line) {
+  // The text of the arguments. False once the writing has ended, as for
+  // each of the calls below.
+  bool AddText(std::string_view bytes) {
     if (stopped_) return false;
     try {
-      if (bytes.size() > kBatchBytes) return SendBatch() && AddLong(bytes, line);
-      batch_texts_.push_back({batch_.size(), bytes.size(), line});
-      batch_.append(bytes);
+      return AddAlone(bytes, false);
+    } catch (const std::exception&) {
+      return Stop();
+    }
+  }
+
+  // Lines of standard input as InputLines::NextLines gives them, at most
+  // kBatchBytes at a time but for one longer line, which goes alone. The
+  // threads find the lines of a batch; this thread only copies it.
+  bool AddLines(std::string_view lines) {
+    if (stopped_) return false;
+    try {
+      if (lines.size() > kBatchBytes) return SendBatch() && AddAlone(WithoutLineEnd(lines), true);
+      batch_.append(lines);
       return batch_.size() < kBatchBytes || SendBatch();
     } catch (const std::exception&) {
       return Stop();
@@ -75,10 +87,10 @@ class Printer {
   }
 
   // A line too long for the memory left: said in its place.
-  bool AddTooLong(std::uint64_t line) {
+  bool AddTooLong() {
     if (stopped_) return false;
     try {
-      return SendBatch() && AddNoMemory(line);
+      return SendBatch() && AddNoMemory(true);
     } catch (const std::exception&) {
       return Stop();
     }
@@ -144,22 +156,19 @@ class Printer {
   }
 
   bool SendBatch() {
-    if (batch_texts_.empty()) return true;
+    if (batch_.empty()) return true;
     auto batch = std::make_shared<std::string>();
-    auto texts = std::make_shared<std::vector<Text>>();
-    Job job = [this, batch, texts](JobResult& result) {
-      for (const Text& text : *texts) {
-        Append(result, std::string_view(*batch).substr(text.begin, text.size), text.line);
-      }
+    Job job = [this, batch](JobResult& result) {
+      ForEachLine(*batch, [&](std::string_view line) { Append(result, line, ++result.lines); });
     };
     batch->swap(batch_);
-    texts->swap(batch_texts_);
     return jobs_.Add(std::move(job));
   }
 
-  // A text longer than a batch goes alone, its markup made here; a long
-  // gradient's is written in pieces of its characters.
-  bool AddLong(std::string_view bytes, std::optional<std::uint64_t> line) {
+  // A text that goes alone (the arguments, a line longer than a batch),
+  // its markup made here; a long gradient's is written in pieces of its
+  // characters. `line`: whether it is a line of standard input.
+  bool AddAlone(std::string_view bytes, bool line) {
     std::shared_ptr<const MarkupSource> markup;
     QString failed;
     try {
@@ -170,17 +179,19 @@ class Printer {
       failed = InUserLanguage(command_line::kNoMemory);
     }
     if (markup == nullptr) {
-      return jobs_.Add([line, failed](JobResult& result) { Fail(result, line, failed); });
+      return jobs_.Add(
+          [line, failed](JobResult& result) { Fail(result, OnlyText(result, line), failed); });
     }
     if (markup->characters() <= kPieceCharacters) {
       return jobs_.Add([this, markup, line](JobResult& result) {
+        const std::optional<std::uint64_t> number = OnlyText(result, line);
         try {
           result.markup.resize(markup->Size(encoding_) + 1);
           markup->Write(encoding_, result.markup.data());
           result.markup.back() = '\n';
         } catch (const std::exception&) {
           result.markup.clear();
-          Fail(result, line, InUserLanguage(command_line::kNoMemory));
+          Fail(result, number, InUserLanguage(command_line::kNoMemory));
         }
       });
     }
@@ -195,7 +206,7 @@ class Printer {
   // more memory. (In Shift_JIS, a thread's converter may: a piece whose
   // thread finds none is made again on the calling thread, whose converter
   // has met every character of the line in measuring it.)
-  bool AddPieces(std::shared_ptr<const MarkupSource> markup, std::optional<std::uint64_t> line) {
+  bool AddPieces(std::shared_ptr<const MarkupSource> markup, bool line) {
     const std::size_t characters = markup->characters();
     const std::size_t count = (characters + kPieceCharacters - 1) / kPieceCharacters;
     std::vector<Job> pieces;
@@ -209,10 +220,13 @@ class Printer {
         const bool last = piece + 1 == count;
         const std::size_t size = markup->PieceSize(encoding_, first, length) + (last ? 1 : 0);
         sizes.push_back(size);
-        pieces.push_back([this, markup, first, length, last, size](JobResult& result) {
+        pieces.push_back([this, markup, first, length, last, size, line](JobResult& result) {
           result.markup.resize(size);
           markup->WritePiece(encoding_, first, length, result.markup.data());
-          if (last) result.markup.back() = '\n';
+          if (last) {
+            result.markup.back() = '\n';
+            OnlyText(result, line);
+          }
         });
       }
     } catch (const std::exception&) {
@@ -230,9 +244,10 @@ class Printer {
   }
 
   // A text said in its place to find no memory for its markup.
-  bool AddNoMemory(std::optional<std::uint64_t> line) {
-    return jobs_.Add(
-        [line](JobResult& result) { Fail(result, line, InUserLanguage(command_line::kNoMemory)); });
+  bool AddNoMemory(bool line) {
+    return jobs_.Add([line](JobResult& result) {
+      Fail(result, OnlyText(result, line), InUserLanguage(command_line::kNoMemory));
+    });
   }
 
   const MarkupRequest& request_;
@@ -240,7 +255,6 @@ class Printer {
   MarkupOutput output_;
   OrderedJobs jobs_;
   std::string batch_;
-  std::vector<Text> batch_texts_;
   bool stopped_ = false;
 };
 
@@ -263,20 +277,19 @@ int PrintMarkup(const MarkupRequest& request) {
     ChooseNoMemoryLanguage();
     Printer printer(request);
     if (request.text) {
-      printer.Add(*request.text, std::nullopt);
+      printer.AddText(*request.text);
       return printer.Finish();
     }
     // Lines typed at a terminal, or written one at a time by a program that
     // waits for their markup, are answered before the next is waited for.
-    InputLines lines(STDIN_FILENO, [&printer] { return printer.WriteUntilReadable(STDIN_FILENO); });
-    while (const std::optional<std::string_view> line = lines.Next()) {
-      const bool going = lines.too_long() ? printer.AddTooLong(lines.number())
-                                          : printer.Add(*line, lines.number());
+    InputLines input(STDIN_FILENO, [&printer] { return printer.WriteUntilReadable(STDIN_FILENO); });
+    while (const std::optional<std::string_view> lines = input.NextLines(kBatchBytes)) {
+      const bool going = input.too_long() ? printer.AddTooLong() : printer.AddLines(*lines);
       if (!going) break;
     }
     const int status = printer.Finish();
-    if (lines.error() == 0) return status;
-    Complain(WithSystemError(command_line::kCannotRead, lines.error()));
+    if (input.error() == 0) return status;
+    Complain(WithSystemError(command_line::kCannotRead, input.error()));
     return kFailed;
   } catch (const std::exception&) {
     SayNoMemory();
