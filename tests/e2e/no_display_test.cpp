@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "own_locales.h"
 #include "x_session.h"
 
 namespace velunari::e2e {
@@ -15,6 +16,10 @@ class NoDisplayTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The Japanese rows' locale, built for the test: under a locale the
+  // machine lacks, Qt 6.8 warns that it falls back to C.UTF-8.
+  void initTestCase() { QVERIFY2(locales_.ok(), qPrintable(locales_.error())); }
+
   void SaysWhyAndExits_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("settings");
@@ -114,6 +119,7 @@ class NoDisplayTest : public QObject {
     // locale Qt 6.8 warns that it takes UTF-8 instead); a row's settings may
     // choose another.
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LOCPATH"), locales_.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     if (x) environment.insert(QStringLiteral("DISPLAY"), x->display());
     for (const QString& setting : settings) {
@@ -127,6 +133,9 @@ class NoDisplayTest : public QObject {
     QCOMPARE(program.readAllStandardError(), said);
     QCOMPARE(program.exitCode(), 1);
   }
+
+ private:
+  OwnLocales locales_{{QStringLiteral("ja_JP.UTF-8")}};
 };
 
 }  // namespace velunari::e2e
