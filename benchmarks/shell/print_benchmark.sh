@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # velunari --print on large input, side by side with cat copying the
 # markup's bytes from one file to another in the same run (the floor:
-# writing the bytes once): about 10 MB of Japanese text in lines (some
-# 100 MB of markup), and one line of 1,000,000 characters. Prints the
-# median of five runs of each, their speeds and ratio, and the peak
-# resident memory of one run; then the lines again through a pipe from cat
-# (input that keeps coming), and how long a program that writes one line
-# at a time waits for each line's markup. Usage: print_benchmark.sh VELUNARI
+# writing the bytes once): 1,000,000 lines of one character, one line of
+# 1,000,000 characters, and about 10 MB of Japanese text in lines (some
+# 100 MB of markup). Prints the median of five runs of each, their speeds,
+# the time against cat's beside its goal, and the peak resident memory of
+# one run; then the lines again through a pipe from cat (input that keeps
+# coming), and how long a program that writes one line at a time waits for
+# each line's markup. Usage: print_benchmark.sh VELUNARI
 set -euo pipefail
 velunari=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Japanese text in lines of 20 to 80 characters (hiragana, katakana and
-# kanji), and one line of a million.
+# kanji), one line of a million, and a million lines of one.
 python3 - "$work" <<'PYTHON'
 import random, sys
 random.seed(26)
@@ -26,6 +27,8 @@ with open(sys.argv[1] + "/lines.txt", "w", encoding="utf-8") as out:
         size += len(line.encode()) + 1
 with open(sys.argv[1] + "/long.txt", "w", encoding="utf-8") as out:
     out.write("".join(random.choices(letters, k=1_000_000)) + "\n")
+with open(sys.argv[1] + "/short.txt", "w", encoding="utf-8") as out:
+    out.write("".join(c + "\n" for c in random.choices(letters, k=1_000_000)))
 PYTHON
 
 seconds() {  # the wall time of a command, in seconds
@@ -34,21 +37,33 @@ seconds() {  # the wall time of a command, in seconds
 }
 median() { sort -n | sed -n 3p; }
 
-for input in lines long; do
+# Each input with its goal: at most this many times cat's time.
+for input_and_goal in short:2.5 long:1.6 lines:1.3; do
+  input=${input_and_goal%:*}
+  goal=${input_and_goal#*:}
   text=$work/$input.txt
   markup=$work/$input.html
   "$velunari" --print <"$text" >"$markup"
-  printed=$(for run in 1 2 3 4 5; do seconds sh -c '"$0" --print <"$1" >"$2"' "$velunari" "$text" "$work/out"; done | median)
-  copied=$(for run in 1 2 3 4 5; do seconds sh -c 'cat "$0" >"$1"' "$markup" "$work/out"; done | median)
+  # Each run of velunari beside a run of cat, so that both meet the same load.
+  printed=() copied=()
+  for run in 1 2 3 4 5; do
+    printed+=("$(seconds sh -c '"$0" --print <"$1" >"$2"' "$velunari" "$text" "$work/out")")
+    copied+=("$(seconds sh -c 'cat "$0" >"$1"' "$markup" "$work/out")")
+  done
+  printed=$(printf '%s\n' "${printed[@]}" | median)
+  copied=$(printf '%s\n' "${copied[@]}" | median)
   peak_kib=$(/usr/bin/time -f %M "$velunari" --print <"$text" 2>&1 >/dev/null)
   text_mb=$(stat -c %s "$text" | awk '{ printf "%.1f", $1 / 1e6 }')
   markup_mb=$(stat -c %s "$markup" | awk '{ printf "%.1f", $1 / 1e6 }')
   awk -v name="$input" -v text="$text_mb" -v markup="$markup_mb" -v printed="$printed" \
-      -v copied="$copied" -v peak="$peak_kib" 'BEGIN {
-    printf "%s: %s MB of text, %s MB of markup\n", name == "lines" ? "Japanese text in lines" : "one line of 1,000,000 characters", text, markup
+      -v copied="$copied" -v peak="$peak_kib" -v goal="$goal" 'BEGIN {
+    title["short"] = "1,000,000 lines of one character"
+    title["long"] = "one line of 1,000,000 characters"
+    title["lines"] = "Japanese text in lines"
+    printf "%s: %s MB of text, %s MB of markup\n", title[name], text, markup
     printf "  velunari --print  %6.3f s  %7.1f MB/s of markup  peak memory %.1f MiB\n", printed, markup / printed, peak / 1024
     printf "  cat of the markup %6.3f s  %7.1f MB/s\n", copied, markup / copied
-    printf "  speed against cat: %.2f\n", copied / printed
+    printf "  time against cat: %.2f x (goal: at most %.1f x); speed against cat: %.2f\n", printed / copied, goal, copied / printed
   }'
 done
 
