@@ -124,25 +124,33 @@ StartUp MeasureStartUp(const QString& program, const QStringList& arguments = {}
 
 void ReportStartUp() {
   constexpr int kRuns = 7;
-  std::vector<double> velunari_ms, bare_ms, controls_ms, velunari_mib, bare_mib, controls_mib;
+  std::vector<double> velunari_ms, desktop_ms, bare_ms, controls_ms, velunari_mib, bare_mib,
+      controls_mib;
   for (int run = 0; run < kRuns; ++run) {
     const StartUp velunari = MeasureStartUp(QStringLiteral(VELUNARI_BINARY));
+    const StartUp desktop = MeasureStartUp(QStringLiteral(DESKTOP_PROGRAM_BINARY));
     const StartUp bare = MeasureStartUp(QStringLiteral(BARE_WINDOW_BINARY));
     const StartUp controls =
         MeasureStartUp(QStringLiteral(BARE_WINDOW_BINARY), {QStringLiteral("--controls")});
     velunari_ms.push_back(velunari.map_ms);
+    desktop_ms.push_back(desktop.map_ms);
     bare_ms.push_back(bare.map_ms);
     controls_ms.push_back(controls.map_ms);
     velunari_mib.push_back(velunari.peak_mib);
     bare_mib.push_back(bare.peak_mib);
     controls_mib.push_back(controls.peak_mib);
   }
-  const double v = Median(velunari_ms), b = Median(bare_ms), c = Median(controls_ms);
+  const double v = Median(velunari_ms), d = Median(desktop_ms), b = Median(bare_ms),
+               c = Median(controls_ms);
   const double vm = Median(velunari_mib), bm = Median(bare_mib), cm = Median(controls_mib);
   std::printf(
       "start-up to MapNotify (median of %d): Velunari %.1f ms; bare window %.1f ms, ratio "
-      "%.2f; bare window with the same Qt controls %.1f ms, ratio %.2f\n",
+      "%.2f; bare window with the same Qt controls %.1f ms, ratio %.2f (goal: at most 1.10)\n",
       kRuns, v, b, v / b, c, v / c);
+  std::printf(
+      "  the window's program started alone, without the shell's program before it: %.1f ms, "
+      "ratio %.2f to the controls\n",
+      d, d / c);
   std::printf(
       "peak memory after start-up: Velunari %.1f MiB; bare window %.1f MiB, difference "
       "%.1f MiB; with the controls %.1f MiB, difference %.1f MiB\n",
