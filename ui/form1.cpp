@@ -4,9 +4,11 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QInputMethod>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleHints>
@@ -51,7 +53,11 @@ Form1::Form1(Clipboard& clipboard, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   cursor_flash_time_ = QGuiApplication::styleHints()->cursorFlashTime();
   setWindowTitle(QStringLiteral("Velunari"));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/velunari.png")));
+  // Read as the PNG it is, by Qt's own reader: left to tell the format, the
+  // reader loads and asks Qt's image plugins (GIF, JPEG, ICO) first.
+  QImageReader icon(QStringLiteral(":/icons/velunari.png"), "png");
+  icon.setAutoDetectImageFormat(false);
+  setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
   setFixedSize(layout::kClientArea);
   CreateControls();
   WireEvents();

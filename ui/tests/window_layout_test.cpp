@@ -1,4 +1,6 @@
 #include <QFontInfo>
+#include <QIcon>
+#include <QImage>
 #include <QScopeGuard>
 
 #include "window_fixture.h"
@@ -18,7 +20,11 @@ class WindowLayoutTest : public QObject {
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QCOMPARE(window.form().windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));
+    // The program's icon as drawn, at the size it is drawn in.
+    const QIcon icon = window.form().windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+             QImage(QStringLiteral(":/icons/velunari.png")).convertToFormat(QImage::Format_ARGB32));
   }
 
   void ControlsSitWhereTheLayoutPutsThem_data() {
