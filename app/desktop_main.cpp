@@ -14,6 +14,7 @@
 #include "default_platform.h"
 #include "desktop_program.h"
 #include "display_check.h"
+#include "fonts_loaded_ahead.h"
 #include "form1.h"
 #include "japanese_ui.h"
 #include "localized_text.h"
@@ -58,6 +59,8 @@ int main(int argc, char* argv[]) {
   // destroyed: nothing is wrong, and nothing is for the user to do.
   // (QT_LOGGING_RULES still shows it.)
   QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
+  // The environment is settled: the fonts load while Qt starts.
+  velunari::FontsLoadedAhead fonts;
   QApplication app(argc, argv);
   display_check.reset();
   velunari::PrepareJapaneseUi(app);
@@ -66,6 +69,7 @@ int main(int argc, char* argv[]) {
   // The text box's own copy and paste are Qt's everywhere.
   const std::unique_ptr<velunari::ServedClipboard> clipboard = velunari::ClipboardForThisSession();
   velunari::ClipboardLifetime lifetime(*clipboard);
+  fonts.Wait();
   velunari::Form1 form(*clipboard);
   // Closing the window ends the program only once the clipboard no longer
   // needs it.

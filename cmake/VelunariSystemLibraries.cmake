@@ -1,14 +1,16 @@
 # The system's libraries the build speaks to directly, found once here, in
 # the top folder, so that every folder below sees them and none is imported
-# globally: ICU for the core; libxcb with XFixes for the program's X11 code
-# (and the tests and benchmarks that speak X11 too); Wayland's client
-# library and scanner for the copy through data control and the tests'
-# clients of the compositors.
+# globally: ICU for the core; fontconfig, which the window's program loads
+# while Qt starts; libxcb with XFixes for the program's X11 code (and the
+# tests and benchmarks that speak X11 too); Wayland's client library and
+# scanner for the copy through data control and the tests' clients of the
+# compositors.
 find_package(ICU REQUIRED COMPONENTS uc data)
 # The fuzz build makes the core alone.
 if(VELUNARI_FUZZ)
   return()
 endif()
+find_package(Fontconfig REQUIRED)
 
 set(wayland_wanted ${VELUNARI_WAYLAND})
 if(BUILD_TESTING)

@@ -8,6 +8,8 @@ set -euo pipefail
 program=(
   build-essential cmake pkg-config
   libicu-dev qt6-base-dev libxcb1-dev libxcb-xfixes0-dev
+  # fontconfig's header: the window's program loads the fonts while Qt starts.
+  libfontconfig-dev
   # Qt's Japanese texts for its dialogs; the faces the window's fonts stand
   # for (IPA Gothic) and the Symbol face that draws the heart.
   qt6-translations-l10n fonts-ipafont-gothic fonts-urw-base35
