@@ -119,6 +119,15 @@ std::vector<std::int32_t> CharacterEnds(std::u16string_view text) {
     // A code point that stands alone, its joining marks, and then either the
     // end or another code point that stands alone: that is one character.
     if (first == kAlone) {
+      // When the next unit is a code point below U+10000 that stands alone
+      // too, the character ends before it: the usual text, a unit a
+      // character, takes this way alone.
+      if (after_first < length && !U16_IS_SURROGATE(units[after_first]) &&
+          kBmpKinds[units[after_first]] == kAlone) {
+        ends.push_back(after_first);
+        start = after_first++;
+        continue;
+      }
       std::int32_t end = after_first;
       Kind next = kJoins;
       std::int32_t after = end;
