@@ -38,8 +38,8 @@ int main(int argc, char* argv[]) {
   if (command_line.exit_status) return *command_line.exit_status;
   // No window: --print needs no display at all.
   if (command_line.markup) {
-    return command_line.markup->copy ? velunari::CopyMarkup(command_line, argc, argv)
-                                     : velunari::PrintMarkup(*command_line.markup);
+    if (command_line.markup->copy) return velunari::CopyMarkup(command_line, argc, argv);
+    velunari::PrintMarkup(*command_line.markup);  // ends the program
   }
   velunari::NameTheProgram();
 

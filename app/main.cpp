@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
   const velunari::CommandLine command_line = velunari::ReadCommandLine(argc, argv);
   if (command_line.exit_status) return *command_line.exit_status;
   if (command_line.markup) {
-    return command_line.markup->copy ? velunari::RunDesktopProgram(argv)
-                                     : velunari::PrintMarkup(*command_line.markup);
+    if (command_line.markup->copy) return velunari::RunDesktopProgram(argv);
+    velunari::PrintMarkup(*command_line.markup);  // ends the program
   }
   return velunari::RunWindowProgram(argv);
 }

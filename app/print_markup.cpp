@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -18,10 +20,29 @@
 #include "ordered_jobs.h"
 #include "text_markup.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace velunari {
 namespace {
 
 constexpr int kFailed = 1;
+
+// Ends the program once everything is written and said, its buffers (the
+// input, a long line's text and markup, the threads' results) left for the
+// kernel to take back with the process, which is faster than freeing them
+// first: 1.5 to 3 ms of the 30 ms a line of 1,000,000 characters takes.
+// The threads waiting for work end with it.
+[[noreturn]] void EndWith(int status) {
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check that the program's exit would run: the buffers are still
+  // held by the printer, on this thread's stack.
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(status);
+}
 // Short lines go to the threads in batches of about this much text; a
 // longer line goes alone, and a long gradient in pieces of this many
 // characters, so that memory holds a few batches and pieces at a time.
@@ -260,7 +281,7 @@ class Printer {
 
 }  // namespace
 
-int PrintMarkup(const MarkupRequest& request) {
+void PrintMarkup(const MarkupRequest& request) {
   // A reader that stops early (`| head`) ends the program by SIGPIPE, as
   // it ends cat, grep and seq: quietly, the shell seeing 141, which `set -o
   // pipefail` counts as a failure just as it does for them, and which tells
@@ -278,7 +299,7 @@ int PrintMarkup(const MarkupRequest& request) {
     Printer printer(request);
     if (request.text) {
       printer.AddText(*request.text);
-      return printer.Finish();
+      EndWith(printer.Finish());
     }
     // Lines typed at a terminal, or written one at a time by a program that
     // waits for their markup, are answered before the next is waited for.
@@ -288,13 +309,13 @@ int PrintMarkup(const MarkupRequest& request) {
       if (!going) break;
     }
     const int status = printer.Finish();
-    if (input.error() == 0) return status;
+    if (input.error() == 0) EndWith(status);
     Complain(WithSystemError(command_line::kCannotRead, input.error()));
-    return kFailed;
+    EndWith(kFailed);
   } catch (const std::exception&) {
     SayNoMemory();
-    return kFailed;
   }
+  EndWith(kFailed);
 }
 
 }  // namespace velunari
