@@ -8,6 +8,8 @@
 #include "color_option.h"
 #include "command_line_options.h"
 #include "localized_text.h"
+#include "program_arguments.h"
+#include "standard_streams.h"
 #include "velunari_version.h"
 
 namespace velunari {
@@ -141,17 +143,16 @@ QString Help() {
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const Parsed parsed = Parse(arguments);
+  const ProgramArguments arguments = ReadProgramArguments(argc, argv);
+  const Parsed parsed = Parse(arguments.text);
   if (!parsed.error.isEmpty()) {
     const QString line = QStringLiteral("velunari: ") + parsed.error +
                          InUserLanguage(command_line::kTryHelp) + u'\n';
-    std::fputs(line.toUtf8().constData(), stderr);
+    PrintText(stderr, line);
     return {.exit_status = kUsageError};
   }
   if (parsed.options.contains(QStringLiteral("help"))) {
-    std::fputs(Help().toUtf8().constData(), stdout);
+    PrintText(stdout, Help());
     return {.exit_status = 0};
   }
   if (parsed.options.contains(QStringLiteral("version"))) {
@@ -174,7 +175,7 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
     // As the shell gave them: they are checked as UTF-8 with the text.
     for (const int at : parsed.texts) {
       std::string& text = request.text ? (*request.text += ' ') : request.text.emplace();
-      text += argv[at];
+      text += arguments.bytes[static_cast<std::size_t>(at)];
     }
   }
   return command_line;

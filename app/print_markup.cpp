@@ -1,7 +1,5 @@
 #include "print_markup.h"
 
-#include <malloc.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "markup_output.h"
 #include "no_memory_message.h"
 #include "ordered_jobs.h"
+#include "standard_streams.h"
 #include "text_markup.h"
 
 namespace velunari {
@@ -56,7 +55,7 @@ class Printer {
   explicit Printer(const MarkupRequest& request)
       : request_(request),
         encoding_(request.shift_jis ? Encoding::ShiftJis : Encoding::Utf8),
-        output_(STDOUT_FILENO),
+        output_(STDOUT_FILENO, encoding_),
         jobs_(output_) {}
 
   // False once the writing has ended.
@@ -251,13 +250,7 @@ class Printer {
 }  // namespace
 
 int PrintMarkup(const MarkupRequest& request) {
-  // A reader that has gone away is a write error to report, not a signal
-  // that ends the program unseen.
-  ::signal(SIGPIPE, SIG_IGN);
-  // The threads share the program's malloc arena: one of their own would
-  // take 64 MiB of address space each, a gigabyte for 16 threads under an
-  // address-space limit, and they ask for little (their buffers are kept).
-  ::mallopt(M_ARENA_MAX, 1);
+  PrepareToPrint();
   // No memory even for the printer and its first block of input, or to
   // say what failed: the message alone.
   try {

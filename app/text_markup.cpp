@@ -6,6 +6,7 @@
 #include "command_line_options.h"
 #include "go_command.h"
 #include "localized_text.h"
+#include "standard_streams.h"
 #include "utf8.h"
 
 namespace velunari {
@@ -33,7 +34,7 @@ TextMarkup MarkupOfText(const MarkupRequest& request, std::string_view bytes,
 void Complain(const QString& message, std::optional<std::uint64_t> line) {
   QString said = QStringLiteral("velunari: ");
   if (line) said += InUserLanguage(command_line::kOnLine).arg(*line);
-  std::fputs((said + message + u'\n').toUtf8().constData(), stderr);
+  PrintText(stderr, said + message + u'\n');
 }
 
 }  // namespace velunari
