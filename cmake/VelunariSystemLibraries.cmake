@@ -11,7 +11,7 @@ if(VELUNARI_FUZZ)
 endif()
 
 set(wayland_wanted ${VELUNARI_WAYLAND})
-if(BUILD_TESTING)
+if(BUILD_TESTING AND on_unix)
   set(wayland_wanted ON)
 endif()
 if(VELUNARI_X11 OR wayland_wanted)
