@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Velunari and runs every test. Installs what is missing first.
+# Builds Velunari and runs every test, for Linux and then for Windows (under
+# Wine, scripts/windows/test.sh). Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,3 +11,4 @@ werror=OFF
 cmake --preset default -DVELUNARI_WERROR="$werror"
 cmake --build --preset default -j "$(nproc)"
 ctest --preset default -j "$(nproc)"
+scripts/windows/test.sh -DVELUNARI_WERROR="$werror"
