@@ -33,11 +33,12 @@ compiler_version="$(version_of g++-mingw-w64-x86-64-posix) $(version_of mingw-w6
 # As small as a Widgets program and its tests need (Network for a test's
 # local server, without TLS). The dfsg source has no wintab (tablet
 # events); Qt's own copies of the libraries it would otherwise look for on
-# the system, which mingw has none of.
+# the system, which mingw has none of. (Without Direct2D the Windows
+# platform does not link: it takes DirectWrite's font database from Gui.)
 qt_configure=(-release -xplatform win32-g++ -qt-host-path /usr -nomake examples -nomake tests
   -no-opengl -no-dbus -no-icu -no-ssl -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz
   -qt-pcre -qt-doubleconversion -no-feature-sql -no-feature-printsupport -no-feature-concurrent
-  -no-feature-xml -no-feature-tabletevent -no-feature-direct2d)
+  -no-feature-xml -no-feature-tabletevent)
 # ICU's build tools run on the host, from a native build of the same source.
 icu_configure=(--host=$target --disable-tests --disable-samples --disable-extras --disable-tools)
 icu_parts="native: stubdata common i18n tools; cross: stubdata common data"
