@@ -5,7 +5,9 @@
 find_program(VELUNARI_WINE wine REQUIRED)
 include(VelunariWindowsRuntime)
 set(VELUNARI_WINE_TEMPLATE ${PROJECT_BINARY_DIR}/wine-template)
-string(REPLACE ";" ":" VELUNARI_WINE_FOLDERS "${VELUNARI_WINDOWS_RUNTIME_FOLDERS}")
+# In the cache too, for the benchmark that runs outside ctest.
+string(REPLACE ";" ":" folders "${VELUNARI_WINDOWS_RUNTIME_FOLDERS}")
+set(VELUNARI_WINE_FOLDERS ${folders} CACHE INTERNAL "The Windows run time's folders, for Wine")
 set(VELUNARI_WINE_RUN ${PROJECT_SOURCE_DIR}/scripts/windows/wine-run.sh)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VELUNARI_WINE_RUN} ${VELUNARI_WINE_TEMPLATE}
                                   ${VELUNARI_WINE_FOLDERS})

@@ -12,9 +12,9 @@ std::atomic<SessionSignals*> listener = nullptr;
 
 // On a thread of the console's: handed to the event loop.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  SessionSignals* signals = listener;
-  if (signals == nullptr || (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)) return FALSE;
-  QMetaObject::invokeMethod(signals, &SessionSignals::Terminate, Qt::QueuedConnection);
+  SessionSignals* session = listener;
+  if (session == nullptr || (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)) return FALSE;
+  QMetaObject::invokeMethod(session, &SessionSignals::Terminate, Qt::QueuedConnection);
   return TRUE;
 }
 
