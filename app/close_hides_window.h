@@ -17,17 +17,11 @@ namespace velunari {
 // close of the window is refused and the window hidden instead, which keeps
 // its platform window; on Wayland only once it has drawn nothing for longer
 // than a frame, so that no answer is on its way. Then Closed is emitted.
-// (In a headless mutter under load: 7 failed test runs of some 20 closes
-// each in 80 with Qt's close, 6 in 240 with an immediate hide, 0 in 120
-// with the wait.)
 // WORKAROUND: on X11, Closed waits until the window manager has let go of
 // the hidden window, so that the program cannot destroy it (as it ends)
 // while the window manager is still taking its frame down. GNOME Shell 43
 // does so under XWayland with requests that fail for a window already gone,
 // and a failed request ends the shell, and with it a Wayland session.
-// (Headless gnome-shell, each window closed by Alt+F4: a plain Qt window
-// ended the shell at close 17 of 250; this window at the 22nd to 35th close
-// of 60 under load, and in none of 430 with the wait.)
 class CloseHidesWindow : public QObject {
   Q_OBJECT
 

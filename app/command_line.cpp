@@ -1,8 +1,11 @@
 #include "command_line.h"
 
+#include <unicode/uchar.h>
+
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "color_option.h"
@@ -10,6 +13,7 @@
 #include "localized_text.h"
 #include "program_arguments.h"
 #include "standard_streams.h"
+#include "text_markup.h"
 #include "velunari_version.h"
 
 namespace velunari {
@@ -30,10 +34,12 @@ const Option* FindIn(const Options& options, const QString& name) {
   return found == std::end(options) ? nullptr : &*found;
 }
 
-// The options given, each under its last name, with its value, and where
-// the other arguments stand; or what is wrong, in the user's language.
+// The options given, each under its last name, with its value and as it
+// was written, and where the other arguments stand; or what is wrong, in
+// the user's language.
 struct Parsed {
   QHash<QString, QString> options;
+  QHash<QString, QString> written;
   QList<int> texts;
   QString error;
 };
@@ -57,7 +63,7 @@ Parsed Check(Parsed parsed, const QStringList& arguments) {
   if (!print && !copy) {
     for (const char* name : command_line::kMarkupOptions) {
       if (parsed.options.contains(QLatin1String(name))) {
-        return fail(command_line::kWithoutPrintOrCopy, QStringLiteral("--") + QLatin1String(name));
+        return fail(command_line::kWithoutPrintOrCopy, parsed.written.value(QLatin1String(name)));
       }
     }
     if (!parsed.texts.isEmpty()) {
@@ -65,7 +71,7 @@ Parsed Check(Parsed parsed, const QStringList& arguments) {
     }
   }
   if (copy && parsed.options.contains(QStringLiteral("shift-jis"))) {
-    return fail(command_line::kShiftJisWithCopy);
+    return fail(command_line::kShiftJisWithCopy, parsed.written.value(QStringLiteral("shift-jis")));
   }
   for (const char* name : {"start", "end"}) {
     const QString value = parsed.options.value(QLatin1String(name));
@@ -74,6 +80,18 @@ Parsed Check(Parsed parsed, const QStringList& arguments) {
     }
   }
   return parsed;
+}
+
+// Whether the arguments ask for --print or --copy, which take texts: an
+// unknown option among them may be a text that begins with a dash.
+bool TakesTexts(const QStringList& arguments) {
+  for (const QString& argument : arguments.mid(1)) {
+    if (argument == u"--") return false;
+    if (!argument.startsWith(u'-')) continue;
+    const QString name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+    if (name == u"print" || name == u"copy") return true;
+  }
+  return false;
 }
 
 // Options are taken as Qt takes its own: one dash or two, never run
@@ -101,14 +119,21 @@ Parsed Parse(const QStringList& arguments) {
     const QString name = written.mid(written.startsWith(u"--") ? 2 : 1);
     const Option* option = FindIn(command_line::kProgramOptions, name);
     if (option == nullptr) option = FindIn(command_line::kQtOptions, name);
-    if (option == nullptr) return fail(command_line::kUnknownOption, name);
+    if (option == nullptr) {
+      return fail(
+          TakesTexts(arguments) ? command_line::kUnknownOptionOrText : command_line::kUnknownOption,
+          written);
+    }
 
     QString value;
     if (option->value == Value::kNone) {
       if (equals >= 0) return fail(command_line::kUnexpectedValue, written);
     } else if (equals >= 0) {
       if (option->value == Value::kNextArgument) {
-        return fail(command_line::kQtValueAfterEquals, written);
+        const QString given = argument.mid(equals + 1);
+        parsed.error = Said(command_line::kQtValueAfterEquals, written)
+                           .arg(given.isEmpty() ? InUserLanguage(command_line::kValue) : given);
+        return parsed;
       }
       value = argument.mid(equals + 1);
     } else {
@@ -116,8 +141,20 @@ Parsed Parse(const QStringList& arguments) {
       value = arguments[at];
     }
     parsed.options.insert(NamesOf(*option).constLast(), value);
+    parsed.written.insert(NamesOf(*option).constLast(), written);
   }
   return Check(parsed, arguments);
+}
+
+// The columns a terminal gives the text: two for a wide character (色).
+qsizetype Columns(const QString& text) {
+  qsizetype columns = 0;
+  for (const char32_t character : text.toUcs4()) {
+    const auto width = static_cast<UEastAsianWidth>(
+        u_getIntPropertyValue(static_cast<UChar32>(character), UCHAR_EAST_ASIAN_WIDTH));
+    columns += width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+  }
+  return columns;
 }
 
 // "-h, --help" and what it does, in columns.
@@ -129,15 +166,26 @@ QString Help() {
       written << QString(name.size() == 1 ? 1 : 2, u'-') + name;
     }
     names << written.join(QStringLiteral(", ")) +
-                 (option.value_name ? u' ' + QString::fromLatin1(option.value_name) : QString());
+                 (option.value_name.english ? u' ' + InUserLanguage(option.value_name) : QString());
   }
-  const qsizetype width = std::ranges::max(names, {}, &QString::size).size() + 2;
+  qsizetype width = 0;
+  for (const QString& name : names) width = std::max(width, Columns(name) + 2);
   QString help = InUserLanguage(command_line::kUsage) + u'\n';
   for (qsizetype row = 0; row < names.size(); ++row) {
-    help += QStringLiteral("  ") + names[row].leftJustified(width) +
+    help += QStringLiteral("  ") + names[row] + QString(width - Columns(names[row]), u' ') +
             InUserLanguage(command_line::kProgramOptions[row].help) + u'\n';
   }
   return help + u'\n' + InUserLanguage(command_line::kQtOptionsNote);
+}
+
+// The status after the help or the version: 0 once standard output has
+// taken it, or 1 with a message when it could not (a full disk), as ls
+// ends.
+int Flushed() {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  const int error = errno;
+  Complain(WithSystemError(command_line::kCannotWriteOutput, error));
+  return 1;
 }
 
 }  // namespace
@@ -153,11 +201,11 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
   }
   if (parsed.options.contains(QStringLiteral("help"))) {
     PrintText(stdout, Help());
-    return {.exit_status = 0};
+    return {.exit_status = Flushed()};
   }
   if (parsed.options.contains(QStringLiteral("version"))) {
     std::printf("velunari %s\n", VELUNARI_VERSION);
-    return {.exit_status = 0};
+    return {.exit_status = Flushed()};
   }
   CommandLine command_line{.platform = parsed.options.value(QStringLiteral("platform")),
                            .display = parsed.options.value(QStringLiteral("display"))};

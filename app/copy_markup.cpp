@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QTimer>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -43,7 +42,7 @@ std::shared_ptr<const MarkupSource> MarkupToCopy(const MarkupRequest& request) {
   bool complete = true;
   InputLines lines(STDIN_FILENO);
   while (const std::optional<std::string_view> line = lines.Next()) {
-    TextMarkup text = MarkupOfText(request, *line, lines.offset());
+    TextMarkup text = MarkupOfText(request, *line);
     if (text.markup == nullptr) {
       Complain(text.error, lines.number());
       complete = false;
@@ -51,8 +50,7 @@ std::shared_ptr<const MarkupSource> MarkupToCopy(const MarkupRequest& request) {
     markups.push_back(std::move(text.markup));
   }
   if (lines.error() != 0) {
-    Complain(InUserLanguage(command_line::kCannotRead)
-                 .arg(QString::fromLocal8Bit(std::strerror(lines.error()))));
+    Complain(WithSystemError(command_line::kCannotRead, lines.error()));
     return nullptr;
   }
   if (!complete) return nullptr;
@@ -71,8 +69,11 @@ int Serve(const CommandLine& command_line, std::shared_ptr<const MarkupSource> m
   auto display_check = std::make_unique<DisplayCheck>(command_line);
   // As the window chooses it: on GNOME's Wayland, XWayland, whose clipboard
   // any client may set, where mutter would take a Wayland copy only from a
-  // window that has the keyboard, taking it from whoever is typing.
-  const QByteArray platform = DefaultPlatform(command_line.platform);
+  // window that has the keyboard, taking it from whoever is typing. (Not in
+  // a build whose X11 clipboard is Qt's alone: through it, GNOME would give
+  // Wayland programs asking for plain text Latin-1.)
+  const QByteArray platform =
+      ServesX11ClipboardItself() ? DefaultPlatform(command_line.platform) : QByteArray();
   if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
   QGuiApplication app(argc, argv);
   display_check.reset();

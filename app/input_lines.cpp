@@ -11,6 +11,7 @@ namespace {
 
 // Large enough that reading costs little beside writing the markup.
 constexpr std::size_t kBlockBytes = 1 << 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -25,23 +26,36 @@ InputLines::InputLines(int fd, Waiting waiting)
 std::optional<std::string_view> InputLines::Next() {
   too_long_ = false;
   for (;;) {
-    const void* feed = std::memchr(block_.get() + scanned_, '\n', end_ - scanned_);
-    if (feed != nullptr || (at_end_ && (begin_ < end_ || passing_over_))) {
-      const char* line = block_.get() + begin_;
-      const std::size_t length =
-          feed != nullptr ? static_cast<const char*>(feed) - line : end_ - begin_;
-      ++number_;
-      offset_ = passing_over_.value_or(consumed_ + begin_);
-      too_long_ = passing_over_.has_value();
-      passing_over_.reset();
-      begin_ += length + (feed != nullptr ? 1 : 0);
-      scanned_ = begin_;
-      return too_long_ ? std::string_view() : std::string_view(line, length);
+    if (StartSeen()) {
+      const void* feed = std::memchr(block_.get() + scanned_, '\n', end_ - scanned_);
+      if (feed != nullptr || (at_end_ && (begin_ < end_ || passing_over_))) {
+        const char* line = block_.get() + begin_;
+        std::size_t length =
+            feed != nullptr ? static_cast<const char*>(feed) - line : end_ - begin_;
+        ++number_;
+        too_long_ = passing_over_;
+        passing_over_ = false;
+        begin_ += length + (feed != nullptr ? 1 : 0);
+        scanned_ = begin_;
+        if (feed != nullptr && length > 0 && line[length - 1] == '\r') --length;
+        return too_long_ ? std::string_view() : std::string_view(line, length);
+      }
+      scanned_ = end_;
     }
-    scanned_ = end_;
     if (at_end_ || stopped_ || error_ != 0) return std::nullopt;
     ReadMore();
   }
+}
+
+bool InputLines::StartSeen() {
+  if (start_seen_) return true;
+  const std::string_view start(block_.get(), end_);
+  if (start.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(start) && !at_end_) {
+    return false;
+  }
+  start_seen_ = true;
+  if (start.starts_with(kByteOrderMark)) begin_ = scanned_ = kByteOrderMark.size();
+  return true;
 }
 
 void InputLines::ReadMore() {
@@ -51,13 +65,11 @@ void InputLines::ReadMore() {
   // left has no room for is passed over, its bytes dropped as they come.
   if (capacity_ - end_ < capacity_ / 4) {
     if (passing_over_) {
-      consumed_ += end_;
       begin_ = 0;
       end_ = 0;
     } else {
       const std::size_t held = end_ - begin_;
       std::memmove(block_.get(), block_.get() + begin_, held);
-      consumed_ += begin_;
       begin_ = 0;
       end_ = held;
       // realloc moves a large block's pages without copying them, and
@@ -68,8 +80,7 @@ void InputLines::ReadMore() {
           block_.reset(larger);
           capacity_ *= 2;
         } else {
-          passing_over_ = consumed_;
-          consumed_ += end_;
+          passing_over_ = true;
           end_ = 0;
         }
       }

@@ -12,8 +12,10 @@ namespace velunari {
 
 // The lines of a file or pipe, read in large blocks: memory holds one
 // block, or the longest line when that is longer, never the whole input.
-// A line ends at a line feed, which is not part of it; a last line without
-// one still counts.
+// A line ends at a line feed, which is not part of it, nor is a carriage
+// return before it (files from Windows editors); a last line without one
+// still counts. A UTF-8 byte order mark at the start of the input is no
+// part of the first line.
 class InputLines {
  public:
   // Called whenever nothing more is there to read yet (a pipe or terminal
@@ -29,10 +31,8 @@ class InputLines {
   // said to read no more.
   std::optional<std::string_view> Next();
 
-  // Of the line Next gave last: its number, from 1, and the offset of its
-  // first byte in the input.
+  // The number of the line Next gave last, from 1.
   std::uint64_t number() const { return number_; }
-  std::uint64_t offset() const { return offset_; }
   // Whether that line was too long for the memory left: its bytes were
   // passed over, and Next gave it empty.
   bool too_long() const { return too_long_; }
@@ -42,21 +42,21 @@ class InputLines {
   // Reads more after what is held, moving it to the front or into a
   // larger block first; on an error, sets error_.
   void ReadMore();
-  // Waits until there is something to read, answering the lines first.
-  void AwaitInput();
+  // Passes over a byte order mark at the start, once enough is read to
+  // tell; false while more is to be read for it.
+  bool StartSeen();
 
   int fd_;
   Waiting waiting_;
   std::size_t capacity_;
   std::unique_ptr<char, decltype(&std::free)> block_;
-  std::size_t begin_ = 0;       // of the next line
-  std::size_t end_ = 0;         // of what has been read
-  std::size_t scanned_ = 0;     // up to where no line feed was found
-  std::uint64_t consumed_ = 0;  // bytes before the block's start
+  std::size_t begin_ = 0;    // of the next line
+  std::size_t end_ = 0;      // of what has been read
+  std::size_t scanned_ = 0;  // up to where no line feed was found
   std::uint64_t number_ = 0;
-  std::uint64_t offset_ = 0;
-  // Passing over a line too long for the memory left, from this offset.
-  std::optional<std::uint64_t> passing_over_;
+  // Passing over a line too long for the memory left.
+  bool passing_over_ = false;
+  bool start_seen_ = false;
   bool too_long_ = false;
   bool at_end_ = false;
   bool stopped_ = false;

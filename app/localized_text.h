@@ -19,4 +19,8 @@ bool UserReadsJapanese();
 // The text in Japanese for a Japanese locale, in English otherwise.
 QString InUserLanguage(const LocalizedText& text);
 
+// The text with the system's own words for errno `error` in place of "%1"
+// (strerror, in the language of the locale the program has set).
+QString WithSystemError(const LocalizedText& text, int error);
+
 }  // namespace velunari

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -29,23 +28,27 @@ constexpr int kFailed = 1;
 constexpr std::size_t kBatchBytes = 128 << 10;
 constexpr std::size_t kPieceCharacters = 16 << 10;
 
-QString ErrorText(const LocalizedText& message, int error) {
-  return InUserLanguage(message).arg(QString::fromLocal8Bit(std::strerror(error)));
-}
-
-// A text as it was read: where it was, and its line number, if any.
+// A text as it was read: where it is in its batch, and its line number,
+// if any.
 struct Text {
   std::size_t begin;
   std::size_t size;
-  std::uint64_t offset;
   std::optional<std::uint64_t> line;
 };
+
+// A text that gives no markup: said in its place, and a line of standard
+// input leaves an empty line there, so that line N of the output is still
+// the markup of line N of the input.
+void Fail(JobResult& result, std::optional<std::uint64_t> line, QString message) {
+  result.complaints.emplace_back(line, std::move(message));
+  if (line) result.markup.push_back('\n');
+}
 
 // The markup of the texts, each followed by a line feed, in the request's
 // encoding, made on several threads and written in order.
 //
-// A text whose markup finds no memory is left out like any other that gives
-// none, and said in its place. Where memory runs out in handing a text
+// A text whose markup finds no memory is said in its place like any other
+// that gives none. Where memory runs out in handing a text
 // over, the texts before it are written, then the message, and the writing
 // ends. The markup's own failures are all for want of memory: a text too
 // long (std::length_error), or, for Shift_JIS, ICU's converter, whose data
@@ -59,11 +62,11 @@ class Printer {
         jobs_(output_) {}
 
   // False once the writing has ended.
-  bool Add(std::string_view bytes, std::uint64_t offset, std::optional<std::uint64_t> line) {
+  bool Add(std::string_view bytes, std::optional<std::uint64_t> line) {
     if (stopped_) return false;
     try {
-      if (bytes.size() > kBatchBytes) return SendBatch() && AddLong(bytes, offset, line);
-      batch_texts_.push_back({batch_.size(), bytes.size(), offset, line});
+      if (bytes.size() > kBatchBytes) return SendBatch() && AddLong(bytes, line);
+      batch_texts_.push_back({batch_.size(), bytes.size(), line});
       batch_.append(bytes);
       return batch_.size() < kBatchBytes || SendBatch();
     } catch (const std::exception&) {
@@ -104,7 +107,8 @@ class Printer {
       }
     }
     if (stopped_ || jobs_.out_of_memory()) return kFailed;  // said in its place
-    Complain(ErrorText(command_line::kCannotWrite, output_.error() != 0 ? output_.error() : errno));
+    Complain(WithSystemError(command_line::kCannotWrite,
+                             output_.error() != 0 ? output_.error() : errno));
     return kFailed;
   }
 
@@ -122,13 +126,12 @@ class Printer {
   }
 
   // The markup of one text, and its line feed, after what result holds.
-  void Append(JobResult& result, std::string_view bytes, std::uint64_t offset,
-              std::optional<std::uint64_t> line) const {
+  void Append(JobResult& result, std::string_view bytes, std::optional<std::uint64_t> line) const {
     const std::size_t at = result.markup.size();
     try {
-      const TextMarkup text = MarkupOfText(request_, bytes, offset);
+      const TextMarkup text = MarkupOfText(request_, bytes);
       if (text.markup == nullptr) {
-        result.complaints.emplace_back(line, text.error);
+        Fail(result, line, text.error);
         return;
       }
       result.markup.resize(at + text.markup->Size(encoding_) + 1);
@@ -136,7 +139,7 @@ class Printer {
       result.markup.back() = '\n';
     } catch (const std::exception&) {
       result.markup.resize(at);
-      result.complaints.emplace_back(line, InUserLanguage(command_line::kNoMemory));
+      Fail(result, line, InUserLanguage(command_line::kNoMemory));
     }
   }
 
@@ -146,8 +149,7 @@ class Printer {
     auto texts = std::make_shared<std::vector<Text>>();
     Job job = [this, batch, texts](JobResult& result) {
       for (const Text& text : *texts) {
-        Append(result, std::string_view(*batch).substr(text.begin, text.size), text.offset,
-               text.line);
+        Append(result, std::string_view(*batch).substr(text.begin, text.size), text.line);
       }
     };
     batch->swap(batch_);
@@ -157,19 +159,18 @@ class Printer {
 
   // A text longer than a batch goes alone, its markup made here; a long
   // gradient's is written in pieces.
-  bool AddLong(std::string_view bytes, std::uint64_t offset, std::optional<std::uint64_t> line) {
+  bool AddLong(std::string_view bytes, std::optional<std::uint64_t> line) {
     std::shared_ptr<const MarkupSource> markup;
     QString failed;
     try {
-      TextMarkup text = MarkupOfText(request_, bytes, offset);
+      TextMarkup text = MarkupOfText(request_, bytes);
       failed = text.error;
       markup = std::move(text.markup);
     } catch (const std::exception&) {
       failed = InUserLanguage(command_line::kNoMemory);
     }
     if (markup == nullptr) {
-      return jobs_.Add(
-          [line, failed](JobResult& result) { result.complaints.emplace_back(line, failed); });
+      return jobs_.Add([line, failed](JobResult& result) { Fail(result, line, failed); });
     }
     auto gradient = std::dynamic_pointer_cast<const GradientMarkupSource>(markup);
     const std::size_t characters = gradient ? gradient->characters() : 0;
@@ -181,7 +182,7 @@ class Printer {
           result.markup.back() = '\n';
         } catch (const std::exception&) {
           result.markup.clear();
-          result.complaints.emplace_back(line, InUserLanguage(command_line::kNoMemory));
+          Fail(result, line, InUserLanguage(command_line::kNoMemory));
         }
       });
     }
@@ -233,9 +234,8 @@ class Printer {
 
   // A text said in its place to find no memory for its markup.
   bool AddNoMemory(std::optional<std::uint64_t> line) {
-    return jobs_.Add([line](JobResult& result) {
-      result.complaints.emplace_back(line, InUserLanguage(command_line::kNoMemory));
-    });
+    return jobs_.Add(
+        [line](JobResult& result) { Fail(result, line, InUserLanguage(command_line::kNoMemory)); });
   }
 
   const MarkupRequest& request_;
@@ -257,7 +257,7 @@ int PrintMarkup(const MarkupRequest& request) {
     ChooseNoMemoryLanguage();
     Printer printer(request);
     if (request.text) {
-      printer.Add(*request.text, 0, std::nullopt);
+      printer.Add(*request.text, std::nullopt);
       return printer.Finish();
     }
     // Lines typed at a terminal, or written one at a time by a program that
@@ -265,12 +265,12 @@ int PrintMarkup(const MarkupRequest& request) {
     InputLines lines(STDIN_FILENO, [&printer] { return printer.WriteUntilReadable(STDIN_FILENO); });
     while (const std::optional<std::string_view> line = lines.Next()) {
       const bool going = lines.too_long() ? printer.AddTooLong(lines.number())
-                                          : printer.Add(*line, lines.offset(), lines.number());
+                                          : printer.Add(*line, lines.number());
       if (!going) break;
     }
     const int status = printer.Finish();
     if (lines.error() == 0) return status;
-    Complain(ErrorText(command_line::kCannotRead, lines.error()));
+    Complain(WithSystemError(command_line::kCannotRead, lines.error()));
     return kFailed;
   } catch (const std::exception&) {
     SayNoMemory();

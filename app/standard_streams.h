@@ -12,8 +12,9 @@ namespace velunari {
 // (unix/standard_streams.cpp, windows/standard_streams.cpp). The markup's
 // bytes go in and out as they are, on every system.
 
-// Sets the process up for --print: a reader that has gone away is a write
-// error to report, never an end unseen.
+// Sets the process up for --print: the memory its threads share, and what
+// a reader that has gone away does to it (on Unix, SIGPIPE ends it quietly
+// unless the caller ignored that signal).
 void PrepareToPrint();
 
 // As read(2): up to size bytes of fd into out; 0 at its end; -1, with errno

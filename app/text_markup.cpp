@@ -11,11 +11,11 @@
 
 namespace velunari {
 
-TextMarkup MarkupOfText(const MarkupRequest& request, std::string_view bytes,
-                        std::uint64_t offset_in_input) {
+TextMarkup MarkupOfText(const MarkupRequest& request, std::string_view bytes) {
   std::u16string text;
   if (const std::optional<std::size_t> invalid = utf8::Decode(bytes, text)) {
-    return {nullptr, InUserLanguage(command_line::kInvalidUtf8).arg(offset_in_input + *invalid)};
+    // Counted as people count: the first byte is byte 1.
+    return {nullptr, InUserLanguage(command_line::kInvalidUtf8).arg(*invalid + 1)};
   }
   // The window shows its picture box only while the text is such an
   // address, and unticks it when an address ends otherwise.

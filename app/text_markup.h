@@ -21,8 +21,7 @@ struct TextMarkup {
   std::shared_ptr<const MarkupSource> markup;
   QString error;  // in the user's language; empty when there is markup
 };
-TextMarkup MarkupOfText(const MarkupRequest& request, std::string_view bytes,
-                        std::uint64_t offset_in_input = 0);
+TextMarkup MarkupOfText(const MarkupRequest& request, std::string_view bytes);
 
 // Says on standard error what went wrong, after "velunari: " and the line
 // of standard input it is about, if any.

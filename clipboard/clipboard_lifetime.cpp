@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <cstdio>
 
 #include "served_clipboard.h"
 
@@ -20,6 +19,7 @@ ClipboardLifetime::~ClipboardLifetime() = default;
 
 void ClipboardLifetime::WindowClosed() {
   if (state_ != State::Running) return;
+  window_closed_ = true;
   if (!clipboard_.Owns() || clipboard_.KeepsCopyAfterExit()) {
     FinishTransfers();
     return;
@@ -68,10 +68,7 @@ void ClipboardLifetime::Wait() {
     FinishTransfers();
     return;
   }
-  // Said once, so that whoever started the program from a terminal knows why
-  // the prompt has not come back.
-  std::fputs(kWaitingMessage, stderr);
-  std::fflush(stderr);
+  GoOnWithoutTheWindow(true);
 }
 
 void ClipboardLifetime::ClipboardChanged() {
@@ -84,6 +81,13 @@ void ClipboardLifetime::FinishTransfers() {
     return;
   }
   state_ = State::Finishing;
+  if (window_closed_) GoOnWithoutTheWindow(false);
+}
+
+void ClipboardLifetime::GoOnWithoutTheWindow(bool markup_stays) {
+  if (without_the_window_) return;
+  without_the_window_ = true;
+  emit ServesWithoutTheWindow(markup_stays);
 }
 
 void ClipboardLifetime::End() {

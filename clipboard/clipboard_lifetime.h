@@ -20,9 +20,6 @@ class ClipboardLifetime : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr const char* kWaitingMessage =
-      "velunari: the markup stays on the clipboard until something else is copied\n";
-
   explicit ClipboardLifetime(ServedClipboard& clipboard);
   ~ClipboardLifetime() override;
 
@@ -39,6 +36,13 @@ class ClipboardLifetime : public QObject {
   // taken already, so such a process ends without that teardown.
   static bool QtStillHoldsASelection();
 
+ signals:
+  // The window has closed (and a manager, if any, has not taken the
+  // markup) and the process goes on without it: serving the markup until
+  // another program copies (markup_stays), or only to the readers still
+  // being sent it. Once.
+  void ServesWithoutTheWindow(bool markup_stays);
+
  private:
   enum class State { Running, HandingOver, Waiting, Finishing, Ending };
 
@@ -53,10 +57,13 @@ class ClipboardLifetime : public QObject {
   // sent the markup.
   void FinishTransfers();
   void End();
+  void GoOnWithoutTheWindow(bool markup_stays);
 
   ServedClipboard& clipboard_;
   State state_ = State::Running;
   bool end_requested_ = false;
+  bool window_closed_ = false;
+  bool without_the_window_ = false;
   std::unique_ptr<ClipboardManagerHandOver> hand_over_;
 };
 

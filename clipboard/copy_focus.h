@@ -8,15 +8,16 @@ namespace velunari {
 
 // A Wayland compositor lets a program set the clipboard only while one of
 // its windows has the keyboard. Without a window of its own (velunari
-// --copy), the program shows one for the moment of the copy: a single
-// transparent pixel, without a frame and of a fixed size, which tiling
-// compositors float rather than tile. On other platforms (X11) nothing is
-// needed.
+// --copy), where Qt's clipboard takes the copy (Wayland without data
+// control: GNOME without XWayland), the program shows one for the moment of
+// the copy: a single transparent pixel, without a frame and of a fixed
+// size, which tiling compositors float rather than tile. On other
+// platforms nothing is needed.
 //
-// Measured: mutter and kwin take the copy from the focused window. sway
-// (wlroots) takes one only with the serial of an input event the window
-// was sent, and Qt 6.4 keeps the serial of keys, buttons and the pointer's
-// arrival, not of the keyboard's: there the copy is refused.
+// Qt 6.4 sends the copy with the serial of the last key, button or
+// pointer arrival the window had, not of the keyboard's arrival: none, for
+// this window. mutter takes it while no copy since the session began has a
+// later serial; sway (wlroots) never does.
 class CopyFocus {
  public:
   CopyFocus();

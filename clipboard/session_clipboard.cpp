@@ -30,4 +30,6 @@ std::unique_ptr<ServedClipboard> ClipboardForThisSession() {
   return std::make_unique<QtClipboard>();
 }
 
+bool ServesX11ClipboardItself() { return VELUNARI_X11_CLIPBOARD; }
+
 }  // namespace velunari

@@ -14,4 +14,9 @@ namespace velunari {
 // offscreen platform; any other system).
 std::unique_ptr<ServedClipboard> ClipboardForThisSession();
 
+// Whether this build serves the clipboard on X11 with its own code, which
+// answers a Wayland compositor's bridge (XWayland's) in UTF-8: only then
+// does a copy made on X11 reach Wayland programs whole as plain text.
+bool ServesX11ClipboardItself();
+
 }  // namespace velunari

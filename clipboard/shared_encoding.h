@@ -18,10 +18,9 @@ class SharedEncoding {
   // Pieces of a megabyte, written a piece ahead of the reader that has come
   // furthest: a first reader starts at once, the rest is written while it
   // takes what is there, and the program and the X server or reader hold
-  // each piece in memory they already have (a 16 MB piece took fresh pages
-  // at every transfer). In a program and X server started afresh
-  // (window_benchmark go-afresh), 30 MB of UTF-8 went to xclip in about
-  // 0.13 s instead of 0.2 s, and its first read in 0.17 s instead of 0.29 s.
+  // each piece in memory they already have, where a larger piece takes
+  // fresh pages at every transfer (window_benchmark go-afresh: 30 MB of
+  // UTF-8 to xclip in about 0.13 s, its first read included).
   static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
   // A reader that takes nothing for this long is dropped.
   static constexpr int kStalledReaderMs = 5000;

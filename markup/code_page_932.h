@@ -37,6 +37,8 @@ class Writer {
 
 }  // namespace code_page_932
 
+// A whole text converted at once. The program writes through Writer; this
+// form is what the tests and the fuzz target compare with ICU's converter.
 std::string ToCodePage932(std::u16string_view text);
 
 }  // namespace velunari

@@ -79,7 +79,10 @@ class GradientMarkupSource final : public MarkupSource {
   mutable std::array<std::optional<std::size_t>, kEncodingCount> sizes_;
 };
 
-// The UTF-16 markup.
+// The UTF-16 markup, made in one call. The program writes each encoding
+// through GradientMarkupSource as far as its readers ask; this is the
+// gradient as it is defined, whole, which the tests, the benchmarks and the
+// fuzz target hold those writers to.
 std::u16string GradientMarkup(std::u16string_view text, ColorValue start, ColorValue end,
                               bool heart_wanted);
 

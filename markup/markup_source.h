@@ -42,7 +42,9 @@ class MarkupSource {
     return std::make_unique<WholeAtOnce>(*this, encoding, out);
   }
 
-  // The markup in UTF-16, as a string.
+  // The markup in UTF-16, as a string: the whole gradient in one call
+  // (GradientMarkup), and what tests compare. The program itself asks for
+  // encodings written into buffers.
   std::u16string Utf16() const {
     std::u16string text(Size(Encoding::Utf16) / 2, u'\0');
     Write(Encoding::Utf16, reinterpret_cast<char*>(text.data()));

@@ -27,7 +27,8 @@ stamp=$build/source-date-epoch
 # Every hardening feature; no debugging information, as the program is
 # stripped anyway. The flags map this folder to "." (-ffile-prefix-map).
 # bookworm's dpkg-buildflags leaves out two that GCC 12 has: stack clash
-# protection and control-flow protection (Intel CET).
+# protection and control-flow protection (Intel CET); trixie's gives both, and
+# twice they are the same.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
 export DEB_CXXFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
 export DEB_CFLAGS_MAINT_APPEND=$DEB_CXXFLAGS_MAINT_APPEND
@@ -36,9 +37,17 @@ cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
+# Debian 13's lintian (and that of later releases, testing and unstable,
+# which name no version) runs AppStream 1.0's validator, which fails
+# AppStream data without a homepage: the package says why it has none.
+release=$(. /etc/os-release && echo "${VERSION_ID:-99}")
+lintian_no_homepage=OFF
+[ "${release%%.*}" -ge 13 ] && lintian_no_homepage=ON
+
 # Configured afresh: a build folder keeps every -D it was once given, and the
 # package would go on naming a web address a later build did not give.
 cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVELUNARI_BENCHMARKS=OFF \
+  -DVELUNARI_LINTIAN_NO_HOMEPAGE="$lintian_no_homepage" \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null

@@ -26,7 +26,11 @@ for path in ./usr/bin/velunari ./usr/libexec/velunari/velunari \
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libicu72 libwayland-client0 qt6-wayland qt6-translations-l10n \
+# ICU's library package is named after its version: the one this release's
+# libicu-dev builds with (libicu72 on Debian 12, libicu76 on Debian 13).
+icu=$(dpkg-query -W -f='${Depends}' libicu-dev | grep -oE '\blibicu[0-9]+\b' | head -n 1)
+[ -n "$icu" ] || { echo "libicu-dev names no ICU library package"; exit 1; }
+for package in libqt6widgets6 "$icu" libwayland-client0 qt6-wayland qt6-translations-l10n \
                fonts-ipafont-gothic fonts-urw-base35; do
   grep -q "\b$package\b" <<<"$depends" || { echo "missing dependency: $package in: $depends"; exit 1; }
 done
@@ -54,10 +58,17 @@ for program in "$unpacked/usr/bin/velunari" "$unpacked/usr/libexec/velunari/velu
   # PIE, stack protector, fortified functions, RELRO, -z now and stack clash
   # protection, as Debian's hardening-check sees them. Its control-flow check
   # reads the IBT and SHSTK note of the linked program, which the linker
-  # writes only when every object has it, and bookworm's C start files
-  # (crt1.o, crti.o) have none: no bookworm program carries it. The program's
-  # own code has the landing pads -fcf-protection puts in, checked below.
-  hardening-check --nocfprotection "$program"
+  # writes only when every object has it, and the C start files of Debian 12
+  # and 13 (crt1.o, crti.o) have none: no program of theirs carries it. The
+  # program's own code has the landing pads -fcf-protection puts in, checked
+  # below. The branch protection check of Debian 13's hardening-check looks
+  # for arm64's (BTI and PAC), which no other architecture has.
+  skip=(--nocfprotection)
+  if [ "$(dpkg --print-architecture)" != arm64 ] &&
+    grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1 || true)"; then
+    skip+=(--nobranchprotection)
+  fi
+  hardening-check "${skip[@]}" "$program"
   landing_pads=$(objdump -d --no-show-raw-insn "$program" | grep -c endbr64 || true)
   [ "$landing_pads" -gt 0 ] || { echo "the program was not built with -fcf-protection (no endbr64)"; exit 1; }
   echo "$(basename "$program"): $(stat -c %s "$program") bytes ($landing_pads endbr64)"

@@ -25,7 +25,16 @@ if ! grep -q display <<<"$no_window" || grep -q "Cannot start" <<<"$no_window"; 
   exit 1
 fi
 desktop-file-validate "$share/applications/org.velunari.Velunari.desktop"
-appstreamcli validate --no-net --pedantic "$share/metainfo/org.velunari.Velunari.metainfo.xml"
+# Built with no homepage, as no web page exists yet: AppStream 1.0's
+# validator warns of it (url-homepage-missing), a warning it lets a
+# component without one lower; earlier ones have no such check.
+metainfo=$share/metainfo/org.velunari.Velunari.metainfo.xml
+overrides=()
+appstream=$(appstreamcli --version | grep -oE '[0-9]+(\.[0-9]+)+' | head -n 1)
+if dpkg --compare-versions "$appstream" ge 1.0 && ! grep -q '<url type="homepage">' "$metainfo"; then
+  overrides=(--override=url-homepage-missing=info)
+fi
+appstreamcli validate --no-net --pedantic "${overrides[@]}" "$metainfo"
 for size in 32 64 128 256; do
   icon="$share/icons/hicolor/${size}x${size}/apps/velunari.png"
   # PNG header: width and height as 32-bit numbers at bytes 16 and 20.
@@ -43,9 +52,26 @@ completed() {
   bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _velunari; echo "${COMPREPLY[*]}"' \
     "$completion" "$@"
 }
-[ "$(completed velunari --sh)" = --shift-jis ] || { echo "bash completes --sh as: $(completed velunari --sh)"; exit 1; }
-[ "$(completed velunari --print --start darkslateb)" = darkslateblue ] ||
-  { echo "bash completes the colour darkslateb as: $(completed velunari --print --start darkslateb)"; exit 1; }
+# Bash splits "--start=dark" at "=" into three words (COMP_WORDBREAKS), or,
+# without "=" among its word breaks, keeps it one; after "--" every word is
+# a text.
+while IFS='|' read -r expected words; do
+  read -ra words <<<"$words"
+  [ "$(completed velunari "${words[@]}")" = "$expected" ] ||
+    { echo "bash completes ${words[*]} as: $(completed velunari "${words[@]}")"; exit 1; }
+done <<'COMPLETIONS'
+--shift-jis|--sh
+darkslateblue|--print --start darkslateb
+darkslateblue|--print --start = darkslateb
+darkslateblue darkslategray darkslategrey|--end = DarkSl
+--start=darkslateblue|--start=darkslateb
+|--print -- --sh
+|--print -- --start darkslateb
+xcb|-platform x
+|-platform = x
+COMPLETIONS
+[ "$(completed velunari --start = | wc -w)" -gt 100 ] ||
+  { echo "bash completes --start= as: $(completed velunari --start =)"; exit 1; }
 
 # The Japanese locale, built here for man: the machine need not have it.
 locales=$stage/locales
@@ -60,6 +86,11 @@ while read -r locale page name; do
   grep -qE "^ +velunari +- $name" <<<"$manual" ||
     { echo "under $locale man velunari shows:"; echo "$manual"; exit 1; }
   [ -z "$warnings" ] || { echo "groff finds fault with $page under $locale: $warnings"; exit 1; }
+  # Japanese puts no space beside its punctuation: a source line broken
+  # there without \c shows one.
+  if spaced=$(LC_ALL=C.UTF-8 grep -P '[、。「（] | [、。」）]' <<<"$manual"); then
+    echo "under $locale the page shows a space beside Japanese punctuation:"; echo "$spaced"; exit 1
+  fi
   indexed=$(LC_ALL=$locale lexgrog "$share/$page")
   [[ "$indexed" == *": \"velunari - $name"* ]] || { echo "lexgrog reads $indexed"; exit 1; }
 done <<'PAGES'

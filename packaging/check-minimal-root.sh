@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program alone as a packager meets it: in a minimal Debian 12
-# root (debootstrap --variant=minbase) from the archive this machine's apt
-# uses, by the README's own commands for it, as written (their apt-get
+# Builds the program alone as a packager meets it: in a minimal root of this
+# machine's Debian release (debootstrap --variant=minbase) from the archive
+# its apt uses, by the README's own commands for it, as written (their apt-get
 # installs all there is besides the base system); then runs the installed
 # program's --version there. Needs root (debootstrap, chroot) or sudo
 # without a password. Nothing is kept between runs.
@@ -18,6 +18,8 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo -n)
 fi
 PATH=$PATH:/usr/sbin:/sbin
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$release" ] || { echo "/etc/os-release names no Debian release"; exit 1; }
 for tool in debootstrap unshare chroot; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
@@ -25,7 +27,8 @@ done
 # The archive as apt has it: the deb822 sources first, then the one-line form.
 mirror=$(awk '$1 == "URIs:" { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
 [ -n "$mirror" ] ||
-  mirror=$(awk '$1 == "deb" && / bookworm / { print $2; exit }' /etc/apt/sources.list 2>/dev/null || true)
+  mirror=$(awk -v release="$release" '$1 == "deb" && $3 == release { print $2; exit }' \
+    /etc/apt/sources.list 2>/dev/null || true)
 [ -n "$mirror" ] || { echo "no Debian archive named in /etc/apt"; exit 1; }
 
 # The README's block of commands that builds and installs the program alone.
@@ -49,7 +52,7 @@ started=$(date +%s)
 # In a mount namespace of its own: the /proc and /sys debootstrap mounts in
 # the root go with it, even if it is interrupted.
 if ! "${as_root[@]}" unshare --mount --propagation private \
-  debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
+  debootstrap --variant=minbase "$release" "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
   tail -n 20 "$work/debootstrap.log"
   echo "debootstrap from $mirror failed"
   exit 1
@@ -70,11 +73,11 @@ in_root apt-get update -q >"$work/apt-update.log" 2>&1 || { cat "$work/apt-updat
 # The source as a packager unpacks it, without build folders or git.
 "${as_root[@]}" mkdir "$root/src"
 tar -C "$source" --exclude=./build --exclude=./.git -cf - . | "${as_root[@]}" tar -C "$root/src" -xf -
-echo "in a minimal Debian 12 root from $mirror, in /src:"
+echo "in a minimal $release root from $mirror, in /src:"
 echo "$commands"
 if ! in_root sh -exc "cd /src && $commands" >"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log"
-  echo "the README's commands failed in a minimal Debian 12 root"
+  echo "the README's commands failed in a minimal $release root"
   exit 1
 fi
 version=$(in_root velunari --version)

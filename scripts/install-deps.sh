@@ -58,7 +58,7 @@ tests=(
   # (devscripts).
   desktop-file-utils appstream libxml2-utils python3-gi gir1.2-gtk-3.0 librsvg2-common
   man-db locales file dpkg-dev lintian devscripts
-  # The program alone built in a minimal Debian 12 root.
+  # The program alone built in a minimal root of the machine's release.
   debootstrap
 )
 

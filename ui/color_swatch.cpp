@@ -30,21 +30,23 @@ void ColorSwatch::setColor(ColorValue color) {
   QAccessible::updateAccessibility(&changed);
 }
 
-QString ColorSwatch::ColorText() const {
+QString ColorSwatch::Digits() const {
   const ChannelSet channels = SplitColor(color_);
-  const QString digits =
-      QStringLiteral("#") + ToQString(MarkupColor(channels.red, channels.green, channels.blue));
-  return color_ == kButtonFace ? QStringLiteral("既定の色（%1）").arg(digits) : digits;
+  return QStringLiteral("#") + ToQString(MarkupColor(channels.red, channels.green, channels.blue));
+}
+
+QString ColorSwatch::ColorText() const {
+  return color_ == kButtonFace ? QStringLiteral("既定の色（%1）").arg(Digits()) : Digits();
 }
 
 // The tooltip is made when it is asked for, so that it always tells the
 // colour as it is now.
 bool ColorSwatch::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QFrame::event(event);
+  const QString now = color_ == kButtonFace ? QStringLiteral("既定（%1）").arg(Digits()) : Digits();
   QToolTip::showText(
       static_cast<QHelpEvent*>(event)->globalPos(),
-      QStringLiteral("クリックして%1を選びます（いまの色: %2）").arg(accessibleName(), ColorText()),
-      this);
+      QStringLiteral("クリックして%1を選びます。現在の色: %2").arg(accessibleName(), now), this);
   return true;
 }
 

@@ -21,9 +21,9 @@ class ColorSwatch : public QFrame {
   ColorValue color() const { return color_; }
   void setColor(ColorValue color);
 
-  // The colour in words, for the tooltip and for screen readers: "#FF0000"
-  // as the markup carries it, or, before any pick, that it is the default
-  // colour, with the digits it gives.
+  // The colour in words, for screen readers: "#FF0000" as the markup
+  // carries it, or, before any pick, that it is the default colour, with
+  // the digits it gives.
   QString ColorText() const;
 
  signals:
@@ -36,6 +36,9 @@ class ColorSwatch : public QFrame {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // "#FF0000", as the markup carries the colour.
+  QString Digits() const;
+
   ColorValue color_ = kButtonFace;
   bool pressed_ = false;
 };

@@ -66,15 +66,15 @@ void Form1::CreateControls() {
   Text1 = Place(new QLineEdit(this), "Text1", QStringLiteral("テキスト"), layout::kText1);
   Text1->setFont(GothicFont());
   Text1->setToolTip(QStringLiteral(
-      "グラデーションにする文字を入力します。\n"
-      "リンクは「アドレス/m表示する文字」、画像は jpg か gif で終わるアドレスです。"));
+      "グラデーションをかける文字列を入力します。\n"
+      "リンクは「アドレス/m表示する文字」、画像は jpg か gif で終わるアドレスを入力します。"));
   Text1->setMaxLength(std::numeric_limits<int>::max());
 
   const HeartCaption heart = MakeHeartCaption();
   Check1 =
       Place(new QCheckBox(heart.text, this), "Check1", QStringLiteral("ハート"), layout::kCheck1);
   Check1->setFont(heart.font);
-  Check1->setToolTip(QStringLiteral("最後にハートを付けます"));
+  Check1->setToolTip(QStringLiteral("文字列の最後に、最後の文字と同じ色のハートを付けます"));
 
   Picture1 = Place(new ColorSwatch(this), "Picture1", QStringLiteral("開始色"), layout::kPicture1);
   Picture2 = Place(new ColorSwatch(this), "Picture2", QStringLiteral("終了色"), layout::kPicture2);

@@ -24,11 +24,12 @@ class Form1 : public QWidget {
 
  public:
   static inline const QString kNoLinkSeparatorMessage = QStringLiteral(
-      "リンクの区切り「/m」が見つかりません。アドレスの後に /m と表示する文字を続けてください。");
+      "リンクの区切り「/m」が見つかりません。アドレスの後に「/m」を書き、続けて表示する文字を入力"
+      "してください。");
   static inline const QString kClipboardFailedMessage =
       QStringLiteral("クリップボードにコピーできませんでした。もう一度お試しください。");
   static inline const QString kOutOfMemoryMessage =
-      QStringLiteral("メモリが足りないため、コピーできませんでした。");
+      QStringLiteral("メモリー不足のため、コピーできませんでした。");
 
   explicit Form1(Clipboard& clipboard, QWidget* parent = nullptr);
   ~Form1() override;

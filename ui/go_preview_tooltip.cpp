@@ -37,7 +37,7 @@ QString GradientPage(const GoPreview& preview) {
   // What the head leaves out: the end of a character too long to draw whole,
   // and the characters after it.
   QStringList left_out;
-  if (preview.head_cut) left_out << QStringLiteral("長い文字のため途中まで表示");
+  if (preview.head_cut) left_out << QStringLiteral("長すぎる文字があるため途中まで表示");
   if (const std::size_t rest = preview.characters - preview.head_characters; rest > 0) {
     left_out << QStringLiteral("ほか %1 文字").arg(Number(rest));
   }
@@ -83,8 +83,8 @@ QString GoPreviewToolTip(const GoPreview& preview, const QString& no_link_separa
   return QStringLiteral(
              "<table bgcolor=\"#ffffff\" cellpadding=\"4\"><tr><td style=\"white-space:nowrap\">"
              "<font color=#000000>%1</font></td></tr></table>"
-             "<p style=\"white-space:pre\">マークアップ %2 文字（UTF-8 %3 バイト／Shift_JIS %4 "
-             "バイト）</p>")
+             "<p style=\"white-space:pre\">マークアップ %2 文字（UTF-8 で %3 バイト、Shift_JIS で "
+             "%4 バイト）</p>")
       .arg(Page(preview), Number(lengths.units), Number(lengths.utf8_bytes),
            Number(lengths.shift_jis_bytes));
 }

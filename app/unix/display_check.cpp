@@ -6,11 +6,15 @@
 #include <QByteArrayList>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <cstdio>
 #include <optional>
 
+#include "command_line_options.h"
 #include "display_probe.h"
+#include "localized_text.h"
+#include "text_markup.h"
 
 namespace velunari {
 namespace {
@@ -34,36 +38,43 @@ QtMessageHandler previous_handler = nullptr;
 QList<HeldMessage>* held = nullptr;
 Choice* choice = nullptr;
 
-QByteArray X11Reason() {
-  if (choice->x11.isEmpty()) return "DISPLAY is not set";
-  return "no X server answers at " + choice->x11_source;
+QString X11Reason() {
+  if (choice->x11.isEmpty()) return InUserLanguage(command_line::kDisplayNotSet);
+  return InUserLanguage(command_line::kNoXServerAt).arg(QString::fromLocal8Bit(choice->x11_source));
 }
 
-QByteArray WaylandReason() {
+QString WaylandReason() {
   const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-  if (wayland.isEmpty()) return "WAYLAND_DISPLAY is not set";
-  return "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland;
+  if (wayland.isEmpty()) return InUserLanguage(command_line::kWaylandDisplayNotSet);
+  return InUserLanguage(command_line::kNoCompositorAt)
+      .arg(QStringLiteral("WAYLAND_DISPLAY=") + QString::fromLocal8Bit(wayland));
+}
+
+QString Joined(const QStringList& reasons) {
+  return reasons.join(InUserLanguage(command_line::kReasonSeparator));
 }
 
 // Why there is no display for the chosen platform, or nothing when a
 // display answers (or the platform needs none), so that the failure has
 // another reason.
-std::optional<QByteArray> NoDisplayReason() {
-  QByteArrayList reasons;
+std::optional<QString> NoDisplayReason() {
+  QStringList reasons;
   if (choice->platform.isEmpty()) {
     // Qt's default is X11, or Wayland first in a Wayland session.
     if (XServerAnswers(choice->x11) || WaylandCompositorAnswers()) return std::nullopt;
     const bool wayland_named = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-    if (choice->x11.isEmpty() && !wayland_named) return "DISPLAY and WAYLAND_DISPLAY are not set";
+    if (choice->x11.isEmpty() && !wayland_named) {
+      return InUserLanguage(command_line::kNoDisplaySet);
+    }
     reasons << X11Reason();
     if (wayland_named) reasons << WaylandReason();
-    return reasons.join("; ");
+    return Joined(reasons);
   }
   for (const QByteArray& entry : choice->platform.split(';')) {
     // A platform's options follow its name after a colon.
     const qsizetype colon = entry.indexOf(':');
     const QByteArray name = colon < 0 ? entry : entry.left(colon);
-    QByteArray reason;
+    QString reason;
     if (name == "xcb") {
       if (XServerAnswers(choice->x11)) return std::nullopt;
       reason = X11Reason();
@@ -75,7 +86,7 @@ std::optional<QByteArray> NoDisplayReason() {
     }
     if (!reasons.contains(reason)) reasons << reason;
   }
-  return reasons.join("; ");
+  return Joined(reasons);
 }
 
 QMessageLogContext ContextOf(const HeldMessage& message) {
@@ -106,13 +117,14 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
   }
   // Qt's own last words here are the generic failure with advice to
   // reinstall; its reason came in the held messages.
-  if (const std::optional<QByteArray> reason = NoDisplayReason()) {
-    std::fprintf(stderr, "velunari: no display found (%s)\n", reason->constData());
+  if (const std::optional<QString> reason = NoDisplayReason()) {
+    Complain(InUserLanguage(command_line::kNoDisplay).arg(*reason));
   } else {
     PrintHeldMessages();
-    const QByteArray source =
-        choice->platform.isEmpty() ? QByteArray() : " (" + choice->platform_source + ")";
-    std::fprintf(stderr, "velunari: the platform could not start%s\n", source.constData());
+    Complain(choice->platform.isEmpty()
+                 ? InUserLanguage(command_line::kPlatformFailed)
+                 : InUserLanguage(command_line::kPlatformFailedFrom)
+                       .arg(QString::fromLocal8Bit(choice->platform_source)));
   }
   std::fflush(stderr);
   _exit(1);

@@ -16,6 +16,10 @@ constexpr std::array kSignals{SIGHUP, SIGTERM, SIGINT};
 // The two ends of a connected pair of sockets: the handler writes to [0],
 // the event loop reads [1].
 int socket_ends[2] = {-1, -1};
+// Terminations seen from the parent, which passes on what the terminal and
+// the shell send it (see RunWindowProgram), and from elsewhere: a logout or
+// pkill sends one to both processes at once, which is still one.
+volatile std::sig_atomic_t termination_passed_on = 0;
 volatile std::sig_atomic_t termination_seen = 0;
 
 void SetAction(int number, void (*handler)(int)) {
@@ -26,21 +30,31 @@ void SetAction(int number, void (*handler)(int)) {
   sigaction(number, &action, nullptr);
 }
 
+void SetAction(int number, void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(number, &action, nullptr);
+}
+
 bool IgnoredAtStart(int number) {
   struct sigaction current {};
   return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 // Only what is safe in a signal handler, and errno as it was found.
-void OnSignal(int number) {
+void OnSignal(int number, siginfo_t* info, void*) {
   const int saved_errno = errno;
   if (number != SIGHUP) {
-    if (termination_seen != 0) {
+    const bool passed_on = info->si_code == SI_USER && info->si_pid == getppid();
+    volatile std::sig_atomic_t& seen = passed_on ? termination_passed_on : termination_seen;
+    if (seen != 0) {
       // The second termination signal: the default action, now.
       SetAction(number, SIG_DFL);
       raise(number);
     }
-    termination_seen = 1;
+    seen = 1;
   }
   const char byte = static_cast<char>(number);
   // A full socket already holds a byte of the same meaning.
@@ -67,7 +81,8 @@ SessionSignals::~SessionSignals() {
   if (notifier_ == nullptr) return;
   for (const int number : kSignals) {
     struct sigaction current {};
-    if (sigaction(number, nullptr, &current) == 0 && current.sa_handler == OnSignal) {
+    if (sigaction(number, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) != 0 &&
+        current.sa_sigaction == OnSignal) {
       SetAction(number, SIG_DFL);
     }
   }

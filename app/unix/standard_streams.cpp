@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -12,7 +11,12 @@
 namespace velunari {
 
 void PrepareToPrint() {
-  ::signal(SIGPIPE, SIG_IGN);
+  // A reader that stops early (`| head`) ends the program by SIGPIPE, as
+  // it ends cat, grep and seq: quietly, the shell seeing 141, which `set -o
+  // pipefail` counts as a failure just as it does for them, and which tells
+  // a script that the output did not all arrive. Where the caller ignored
+  // SIGPIPE, the write fails with EPIPE instead and is reported with
+  // status 1, as cat reports it then.
   // --print's threads share the program's malloc arena: one of their own
   // would take 64 MiB of address space each, a gigabyte for 16 threads
   // under an address-space limit, and they ask for little (their buffers

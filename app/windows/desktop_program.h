@@ -13,4 +13,15 @@ namespace velunari {
 // returns 1.
 int RunDesktopProgram(char* argv[]);
 
+// The window: the same, for on Windows the window's program ends with its
+// window (the clipboard keeps the copy), and the console waits for no more.
+inline int RunWindowProgram(char* argv[]) { return RunDesktopProgram(argv); }
+
+// Nothing to tell the waiting console program: it waits for the window's
+// program to end, which it does as its window closes.
+class WaitingShell {
+ public:
+  void Release() {}
+};
+
 }  // namespace velunari

@@ -114,7 +114,9 @@ StartUp MeasureStartUp(const QString& program, const QStringList& arguments = {}
   }
   xcb_disconnect(connection);
   QThread::msleep(500);  // let it finish drawing before reading its peak
-  const StartUp result{map_ms, PeakMiB(process->processId())};
+  // The window's own process: Velunari's program waits for it.
+  const qint64 window = velunari::e2e::WindowProcessOf(process->processId());
+  const StartUp result{map_ms, PeakMiB(window != 0 ? window : process->processId())};
   process->kill();
   process->waitForFinished();
   return result;
@@ -229,8 +231,8 @@ Go MeasureGo(XSession& x, const QString& text, const QString& target) {
   const xcb_atom_t clipboard = AtomNamed(connection, "CLIPBOARD");
   const xcb_window_t before = ClipboardOwner(connection, clipboard);
   Go go;
-  go.peak_before_mib = PeakMiB(x.program_pid());
-  go.resident_before_mib = StatusMiB(x.program_pid(), "VmRSS");
+  go.peak_before_mib = PeakMiB(x.window_pid());
+  go.resident_before_mib = StatusMiB(x.window_pid(), "VmRSS");
   QElapsedTimer timer;
   timer.start();
   xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -302,10 +304,10 @@ void ReportGoOnLongText() {
       "memory of GO, both encodings read: resident %.1f MiB before the click, %.1f MiB after, "
       "grown by %.1f MiB for encodings of %.1f MiB (UTF-8 %.1f + Shift_JIS %.1f); peak %.1f MiB "
       "before the click (the paste), %.1f MiB after\n",
-      go.resident_before_mib, StatusMiB(x.program_pid(), "VmRSS"),
-      StatusMiB(x.program_pid(), "VmRSS") - go.resident_before_mib, encodings_mib,
+      go.resident_before_mib, StatusMiB(x.window_pid(), "VmRSS"),
+      StatusMiB(x.window_pid(), "VmRSS") - go.resident_before_mib, encodings_mib,
       markup.size() / 1048576.0, shift_jis.size() / 1048576.0, go.peak_before_mib,
-      PeakMiB(x.program_pid()));
+      PeakMiB(x.window_pid()));
 
   // Readers that ask for many copies in one MULTIPLE request, or that ask
   // and never read: each encoding must be shared, not made again for each.
@@ -317,14 +319,14 @@ void ReportGoOnLongText() {
   // The first copy is served (in pieces, as the markup is larger than one
   // request), the rest refused: a list gets one copy of each encoding.
   const bool served = x.Run(copies, {}, 60000).startsWith("ready\nserved\n");
-  const double peak_multiple = PeakMiB(x.program_pid());
+  const double peak_multiple = PeakMiB(x.window_pid());
   constexpr int kUnread = 500;
   std::unique_ptr<QProcess> unread =
       x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER),
                {QStringLiteral("unread"), QString::number(kUnread), QStringLiteral("UTF8_STRING")});
   unread->waitForReadyRead(10000);
   QThread::msleep(3000);  // time to answer them all
-  const double peak_unread = PeakMiB(x.program_pid());
+  const double peak_unread = PeakMiB(x.window_pid());
   unread->kill();
   unread->waitForFinished();
   std::printf(
@@ -338,7 +340,7 @@ void ReportGoOnLongText() {
   constexpr int kReaders = 50;
   QStringList added;
   for (const QString& target : {QStringLiteral("UTF8_STRING"), QStringLiteral("STRING")}) {
-    const double before = StatusMiB(x.program_pid(), "VmRSS");
+    const double before = StatusMiB(x.window_pid(), "VmRSS");
     std::unique_ptr<QProcess> readers =
         x.Launch(QStringLiteral(VELUNARI_CLIPBOARD_PEER),
                  {QStringLiteral("unread"), QString::number(kReaders), target});
@@ -346,7 +348,7 @@ void ReportGoOnLongText() {
     QThread::msleep(3000);  // time to answer them all
     added << QStringLiteral("%1 +%2 MiB")
                  .arg(target)
-                 .arg(StatusMiB(x.program_pid(), "VmRSS") - before, 0, 'f', 1);
+                 .arg(StatusMiB(x.window_pid(), "VmRSS") - before, 0, 'f', 1);
     readers->kill();
     readers->waitForFinished();
   }
@@ -360,10 +362,10 @@ void ReportGoOnLongText() {
   x.CloseMainWindow();
   x.WaitForWindows(QStringLiteral("^Velunari$"), 0);
   QThread::msleep(500);
-  const double resident_closed = StatusMiB(x.program_pid(), "VmRSS");
-  const long long ticks_before = CpuTicks(x.program_pid());
+  const double resident_closed = StatusMiB(x.window_pid(), "VmRSS");
+  const long long ticks_before = CpuTicks(x.window_pid());
   QThread::msleep(5000);
-  const long long idle_ticks = CpuTicks(x.program_pid()) - ticks_before;
+  const long long idle_ticks = CpuTicks(x.window_pid()) - ticks_before;
   constexpr int kReads = 20;
   for (int i = 0; i < kReads; ++i) {
     if (x.Clipboard() != markup) qFatal("the kept markup changed");
@@ -371,8 +373,8 @@ void ReportGoOnLongText() {
   std::printf(
       "after the window closed: %s; %.1f MiB resident, %lld clock ticks of processor time in 5 s "
       "of waiting, %.1f MiB resident after %d more reads\n",
-      ::kill(static_cast<pid_t>(x.program_pid()), 0) == 0 ? "still serving" : "ended",
-      resident_closed, idle_ticks, StatusMiB(x.program_pid(), "VmRSS"), kReads);
+      ::kill(static_cast<pid_t>(x.window_pid()), 0) == 0 ? "still serving" : "ended",
+      resident_closed, idle_ticks, StatusMiB(x.window_pid(), "VmRSS"), kReads);
 }
 
 // What a user pastes: kana with some ASCII.
@@ -661,7 +663,7 @@ void ReportWaylandReaders() {
     if (copied.hasExpired()) qFatal("GO did not copy the pasted text");
     QThread::msleep(100);
   }
-  const qint64 pid = wayland.program()->processId();
+  const qint64 pid = wayland.window_pid();
   const double before = StatusMiB(pid, "VmRSS");
   // From the first reader's start: served at once, the first ones can be
   // done before the last has started.

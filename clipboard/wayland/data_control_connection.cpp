@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "clipboard_log.h"
 #include "encoded_markup.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
@@ -81,7 +82,10 @@ bool DataControlConnection::Set(std::shared_ptr<const EncodedMarkup> markup) {
   // device, this one too; one it refused it does not.
   const int selections_before = selections_;
   if (wl_display_roundtrip(display_) < 0) LoseSource();
-  return Owns() && selections_ > selections_before;
+  const bool taken = Owns() && selections_ > selections_before;
+  qCDebug(lcWaylandClipboard) << "the compositor" << (taken ? "took" : "refused")
+                              << "the selection";
+  return taken;
 }
 
 void DataControlConnection::ReadEvents() {
@@ -110,6 +114,7 @@ void DataControlConnection::LoseSource() {
   if (source_ == nullptr) return;
   zwlr_data_control_source_v1_destroy(source_);
   SetSource(nullptr);
+  qCDebug(lcWaylandClipboard) << "the selection is no longer ours";
   emit Lost();
 }
 
@@ -148,6 +153,7 @@ void DataControlConnection::Send(void* self, zwlr_data_control_source_v1*, const
                                  int fd) {
   auto& connection = *static_cast<DataControlConnection*>(self);
   const std::optional<Encoding> encoding = EncodingOf(QString::fromUtf8(mime_type));
+  qCDebug(lcWaylandClipboard) << "a reader asks for" << mime_type << "on pipe" << fd;
   if (!encoding) {
     ::close(fd);
     return;

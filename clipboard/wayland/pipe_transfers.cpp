@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <exception>
 
+#include "clipboard_log.h"
 #include "shared_encoding.h"
 
 namespace velunari {
@@ -68,6 +69,8 @@ void PipeTransfers::SendOn(int fd) {
 
 void PipeTransfers::End(int fd) {
   const auto at = transfers_.all().find(fd);
+  qCDebug(lcWaylandClipboard) << "pipe" << fd << "ended at" << at->second.sent << "of"
+                              << at->second.markup->size() << "bytes";
   // Its notifier may be the one that called: it goes once that is over.
   at->second.extra->setEnabled(false);
   at->second.extra.release()->deleteLater();

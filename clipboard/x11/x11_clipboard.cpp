@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "clipboard_log.h"
 #include "markup_mime_data.h"
 #include "x11_clipboard_owner.h"
 #include "x11_manager_hand_over.h"
@@ -40,7 +41,9 @@ bool X11Clipboard::ReplaceMarkup(std::shared_ptr<const MarkupSource> markup) {
   // The user's clicks and keys wait: the window is in the middle of GO.
   moment.exec(QEventLoop::ExcludeUserInputEvents);
   // Once a reader has the markup, it is not lost if the clipboard goes.
-  return read || Owns();
+  const bool held = read || Owns();
+  qCDebug(lcX11Clipboard) << "the copy" << (read ? "was read" : held ? "held" : "was taken back");
+  return held;
 }
 
 // Another program may hold on to the clipboard. Asking Qt's clipboard for

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "clipboard_log.h"
 #include "shared_encoding.h"
 #include "x11_connection.h"
 
@@ -46,6 +47,8 @@ unsigned X11IncrTransfers::Start(xcb_window_t requestor, xcb_atom_t property, xc
   // The reader's deletion of each piece is what asks for the next; its
   // window's end is what ends the transfer early.
   Watch(requestor);
+  qCDebug(lcX11Incr) << "to window" << requestor << "property" << property
+                     << "in pieces:" << markup->size() << "bytes";
   const Key key{requestor, property};
   Transfers::Transfer& transfer = transfers_.Start(key, std::move(markup));
   transfer.extra = type;
@@ -114,6 +117,8 @@ void X11IncrTransfers::SendNext(const Key& key, Transfers::Transfer& transfer) {
   const xcb_void_cookie_t put = x11::PutProperty(connection_, key.first, key.second, transfer.extra,
                                                  8, piece, transfer.markup->data() + transfer.sent);
   Transfers::Progressed(transfer, piece);
+  qCDebug(lcX11Incr) << "to window" << key.first << "property" << key.second << ":" << piece
+                     << "bytes, up to" << transfer.sent;
   if (piece == 0) {
     // Waited for, so that the server has it: the program may end as soon
     // as its last transfer has, and the piece be lost with the connection.
@@ -138,6 +143,8 @@ bool X11IncrTransfers::WriteAhead(Transfers::Transfer& transfer) {
 
 void X11IncrTransfers::Erase(Transfers::Map::iterator at) {
   const xcb_window_t window = at->first.first;
+  qCDebug(lcX11Incr) << "to window" << window << "property" << at->first.second << "ended at"
+                     << at->second.sent << "of" << at->second.markup->size() << "bytes";
   transfers_.End(at);
   if (!Watched(window)) Unwatch(window);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "clipboard_log.h"
 #include "x11_connection.h"
 
 namespace velunari {
@@ -43,13 +44,16 @@ std::unique_ptr<X11ManagerHandOver> X11ManagerHandOver::Start(std::size_t larges
   QCoreApplication::instance()->installNativeEventFilter(hand_over.get());
   // The property does not exist on the new window: the manager saves every
   // target the clipboard offers.
+  qCDebug(lcX11HandOver) << "asking the clipboard manager to take" << largest_bytes
+                         << "bytes at most";
   xcb_convert_selection(connection, requestor, manager, save_targets, property, XCB_CURRENT_TIME);
   xcb_flush(connection);
   return hand_over;
 }
 
-X11ManagerHandOver::X11ManagerHandOver(xcb_connection_t* connection, unsigned requestor,
-                                       unsigned manager, unsigned save_targets, unsigned property)
+X11ManagerHandOver::X11ManagerHandOver(xcb_connection_t* connection, xcb_window_t requestor,
+                                       xcb_atom_t manager, xcb_atom_t save_targets,
+                                       xcb_atom_t property)
     : connection_(connection),
       requestor_(requestor),
       manager_(manager),
@@ -87,6 +91,7 @@ void X11ManagerHandOver::Finish(bool kept) {
   if (finished_) return;
   finished_ = true;
   timeout_.stop();
+  qCDebug(lcX11HandOver) << (kept ? "the manager took the clipboard" : "the manager did not");
   emit Finished(kept);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
 #include <cstddef>
 #include <memory>
 
 #include "served_clipboard.h"
-
-struct xcb_connection_t;
 
 namespace velunari {
 
@@ -35,15 +35,15 @@ class X11ManagerHandOver : public ClipboardManagerHandOver, public QAbstractNati
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
  private:
-  X11ManagerHandOver(xcb_connection_t* connection, unsigned requestor, unsigned manager,
-                     unsigned save_targets, unsigned property);
+  X11ManagerHandOver(xcb_connection_t* connection, xcb_window_t requestor, xcb_atom_t manager,
+                     xcb_atom_t save_targets, xcb_atom_t property);
   void Finish(bool kept);
 
   xcb_connection_t* connection_;
-  unsigned requestor_;  // a window of ours that receives the manager's answer
-  unsigned manager_;    // the CLIPBOARD_MANAGER selection
-  unsigned save_targets_;
-  unsigned property_;  // where the manager is to answer
+  xcb_window_t requestor_;  // a window of ours that receives the manager's answer
+  xcb_atom_t manager_;      // the CLIPBOARD_MANAGER selection
+  xcb_atom_t save_targets_;
+  xcb_atom_t property_;  // where the manager is to answer
   QTimer timeout_;
   bool finished_ = false;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "clipboard_log.h"
 #include "markup_mime_data.h"
 #include "shared_encoding.h"
 #include "x11_connection.h"
@@ -36,8 +37,8 @@ const QString kText = QStringLiteral("TEXT");
 struct X11SelectionServer::Answer {
   unsigned sequence = 0;
   bool in_pieces = false;
-  unsigned requestor = 0;
-  unsigned property = 0;
+  xcb_window_t requestor = XCB_NONE;
+  xcb_atom_t property = XCB_NONE;
 };
 
 std::unique_ptr<X11SelectionServer> X11SelectionServer::ForThisSession(CurrentMarkup current) {
@@ -112,10 +113,12 @@ void X11SelectionServer::OwnerChanged(const xcb_generic_event_t& event) {
   if (notify.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
       x11::IsOurs(connection_, notify.owner)) {
     owned_since_ = notify.selection_timestamp;
+    qCDebug(lcX11Clipboard) << "the clipboard is ours since" << *owned_since_;
     return;
   }
   if (!owned_since_) return;
   owned_since_.reset();
+  qCDebug(lcX11Clipboard) << "the clipboard was taken by window" << notify.owner;
   emit Taken();
 }
 
@@ -123,6 +126,9 @@ void X11SelectionServer::AnswerClipboard(const xcb_selection_request_event_t& re
                                          const MarkupMimeData& markup) {
   // Asked of a clipboard that is no longer ours, or that was not yet.
   if (!owned_since_ || (request.time != XCB_CURRENT_TIME && request.time < *owned_since_)) {
+    qCDebug(lcX11Clipboard) << "refused" << AtomName(request.target) << "to window"
+                            << request.requestor << "at time" << request.time
+                            << "(the clipboard is not ours then)";
     x11::Notify(connection_, request, XCB_NONE);
     return;
   }
@@ -131,9 +137,12 @@ void X11SelectionServer::AnswerClipboard(const xcb_selection_request_event_t& re
     return;
   }
   // A client too old to name a property means the target's own.
-  const unsigned property = request.property != XCB_NONE ? request.property : request.target;
+  const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
   const std::optional<Answer> answer = Write(markup, request.target, request.requestor, property);
   const bool served = answer && Arrived(*answer);
+  qCDebug(lcX11Clipboard) << (served ? "answered" : "refused") << AtomName(request.target)
+                          << "to window" << request.requestor << "in" << AtomName(property)
+                          << (answer && answer->in_pieces ? "(in pieces)" : "");
   x11::Notify(connection_, request, served ? property : XCB_NONE);
   if (served) emit Served();
 }
@@ -146,11 +155,15 @@ bool X11SelectionServer::AnswerPrimary(const xcb_selection_request_event_t& requ
   const bool offered =
       request.target != Atom(kMultiple) && request.target != Atom(kSaveTargets) &&
       clipboard->ownsSelection() && [&] {
-        const std::vector<unsigned> targets =
+        const std::vector<xcb_atom_t> targets =
             Targets(clipboard->mimeData(QClipboard::Selection)->formats());
         return std::find(targets.begin(), targets.end(), request.target) != targets.end();
       }();
-  if (!offered) x11::Notify(connection_, request, XCB_NONE);
+  if (!offered) {
+    qCDebug(lcX11Clipboard) << "refused primary" << AtomName(request.target) << "to window"
+                            << request.requestor;
+    x11::Notify(connection_, request, XCB_NONE);
+  }
   // Otherwise Qt sends it.
   return !offered;
 }
@@ -178,7 +191,7 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
   std::vector<std::optional<Answer>> answers(pairs.size() / 2);
   // Each target's data goes out once for the whole list, however often it
   // names it.
-  std::set<unsigned> written;
+  std::set<xcb_atom_t> written;
   for (std::size_t i = 0; i < answers.size(); ++i) {
     const xcb_atom_t target = pairs[2 * i];
     const xcb_atom_t property = pairs[2 * i + 1];
@@ -199,6 +212,8 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
       any_served = true;
     }
   }
+  qCDebug(lcX11Clipboard) << "MULTIPLE of" << answers.size() << "pairs to window"
+                          << request.requestor << (any_failed ? "with some not written" : "whole");
   if (any_failed) {
     x11::Discard(connection_, x11::PutProperty(connection_, request.requestor, request.property,
                                                list->type, 32, pairs.size(), pairs.data()));
@@ -208,10 +223,10 @@ void X11SelectionServer::ServeMultiple(const xcb_selection_request_event_t& requ
 }
 
 std::optional<X11SelectionServer::Answer> X11SelectionServer::Write(const MarkupMimeData& markup,
-                                                                    unsigned target,
-                                                                    unsigned requestor,
-                                                                    unsigned property) {
-  const std::vector<unsigned> offered = Targets(markup.formats());
+                                                                    xcb_atom_t target,
+                                                                    xcb_window_t requestor,
+                                                                    xcb_atom_t property) {
+  const std::vector<xcb_atom_t> offered = Targets(markup.formats());
   if (std::find(offered.begin(), offered.end(), target) == offered.end()) return std::nullopt;
   if (target == Atom(kTargets)) {
     return Answer{x11::PutProperty(connection_, requestor, property, XCB_ATOM_ATOM, 32,
@@ -226,9 +241,10 @@ std::optional<X11SelectionServer::Answer> X11SelectionServer::Write(const Markup
   }
   const bool for_wayland =
       (target == Atom(kString) || target == Atom(kText)) && AsksForWaylandPrograms(requestor);
+  if (for_wayland) qCDebug(lcX11Clipboard) << AtomName(target) << "in UTF-8, for Wayland programs";
   const std::optional<Encoding> encoding = for_wayland ? Encoding::Utf8 : TargetEncoding(target);
   if (!encoding) return std::nullopt;  // MULTIPLE inside MULTIPLE, SAVE_TARGETS
-  const unsigned type = for_wayland ? Atom(kUtf8String) : TargetType(target);
+  const xcb_atom_t type = for_wayland ? Atom(kUtf8String) : TargetType(target);
   std::shared_ptr<SharedEncoding> shared = markup.markup().Shared(*encoding);
   if (shared == nullptr) return std::nullopt;
   // Data larger than one request is written as far as the reader has come.
@@ -250,10 +266,10 @@ bool X11SelectionServer::Arrived(const Answer& answer) {
   return false;
 }
 
-std::vector<unsigned> X11SelectionServer::Targets(const QStringList& formats) {
-  std::vector<unsigned> targets;
+std::vector<xcb_atom_t> X11SelectionServer::Targets(const QStringList& formats) {
+  std::vector<xcb_atom_t> targets;
   const auto add = [&](const QString& name) {
-    const unsigned atom = Atom(name);
+    const xcb_atom_t atom = Atom(name);
     if (std::find(targets.begin(), targets.end(), atom) == targets.end()) targets.push_back(atom);
   };
   for (const QString& format : formats) {
@@ -268,7 +284,7 @@ std::vector<unsigned> X11SelectionServer::Targets(const QStringList& formats) {
   return targets;
 }
 
-std::optional<Encoding> X11SelectionServer::TargetEncoding(unsigned target) {
+std::optional<Encoding> X11SelectionServer::TargetEncoding(xcb_atom_t target) {
   const QString name = names_.value(target);
   if (name == kUtf8String) return Encoding::Utf8;
   if (name == kString || name == kText) return Encoding::Latin1;
@@ -281,7 +297,7 @@ std::optional<Encoding> X11SelectionServer::TargetEncoding(unsigned target) {
 // text, STRING (mutter) or TEXT (kwin, wlroots), which carries Latin-1. Its
 // requests come from a window of the client that holds the window manager's
 // selection (WM_S0: XWayland has one screen), which the server's ids tell.
-bool X11SelectionServer::AsksForWaylandPrograms(unsigned requestor) {
+bool X11SelectionServer::AsksForWaylandPrograms(xcb_window_t requestor) {
   const x11::ReplyPointer<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
       connection_, xcb_get_selection_owner(connection_, Atom(QStringLiteral("WM_S0"))), nullptr));
   if (manager == nullptr || manager->owner == XCB_NONE) return false;
@@ -291,11 +307,23 @@ bool X11SelectionServer::AsksForWaylandPrograms(unsigned requestor) {
 
 // Each target's data has the target's own type, as Qt gives it, but for
 // TEXT, which names no encoding: its type is the one it is in, STRING.
-unsigned X11SelectionServer::TargetType(unsigned target) {
+xcb_atom_t X11SelectionServer::TargetType(xcb_atom_t target) {
   return target == Atom(kText) ? Atom(kString) : target;
 }
 
-unsigned X11SelectionServer::Atom(const QString& name) {
+// An atom's name for the log: asked of the server only while it is on.
+QString X11SelectionServer::AtomName(xcb_atom_t atom) {
+  const auto known = names_.constFind(atom);
+  if (known != names_.constEnd()) return *known;
+  if (atom == XCB_NONE || !lcX11Clipboard().isDebugEnabled()) return QString::number(atom);
+  const x11::ReplyPointer<xcb_get_atom_name_reply_t> reply(
+      xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
+  if (reply == nullptr) return QString::number(atom);
+  return QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
+                             xcb_get_atom_name_name_length(reply.get()));
+}
+
+xcb_atom_t X11SelectionServer::Atom(const QString& name) {
   const auto known = atoms_.constFind(name);
   if (known != atoms_.constEnd()) return *known;
   const xcb_atom_t atom = x11::Atom(connection_, name.toLatin1().constData());

@@ -81,30 +81,31 @@ class X11SelectionServer : public QObject, public QAbstractNativeEventFilter {
   void ServeMultiple(const xcb_selection_request_event_t& request, const MarkupMimeData& markup);
   // Writes one target of the markup into the requestor's property, or
   // starts sending it in pieces; nothing when it is not to be written.
-  std::optional<Answer> Write(const MarkupMimeData& markup, unsigned target, unsigned requestor,
-                              unsigned property);
+  std::optional<Answer> Write(const MarkupMimeData& markup, xcb_atom_t target,
+                              xcb_window_t requestor, xcb_atom_t property);
   // Whether what Write sent reached the property.
   bool Arrived(const Answer& answer);
   // The targets offered for these formats, in the order Qt lists them.
-  std::vector<unsigned> Targets(const QStringList& formats);
+  std::vector<xcb_atom_t> Targets(const QStringList& formats);
   // The encoding a data target carries, or nothing.
-  std::optional<Encoding> TargetEncoding(unsigned target);
+  std::optional<Encoding> TargetEncoding(xcb_atom_t target);
   // The property type a data target's answer carries.
-  unsigned TargetType(unsigned target);
+  xcb_atom_t TargetType(xcb_atom_t target);
   // Whether the requestor asks on behalf of Wayland programs: the Wayland
   // compositor's bridge. Its STRING and TEXT carry UTF-8.
-  bool AsksForWaylandPrograms(unsigned requestor);
-  unsigned Atom(const QString& name);
+  bool AsksForWaylandPrograms(xcb_window_t requestor);
+  xcb_atom_t Atom(const QString& name);
+  QString AtomName(xcb_atom_t atom);
 
   xcb_connection_t* connection_;
   std::uint8_t owner_event_;  // XFixes' selection notify
-  unsigned watcher_;          // a window of ours that hears of owner changes
+  xcb_window_t watcher_;      // a window of ours that hears of owner changes
   CurrentMarkup current_;
   // The server's time at which the clipboard became ours, while it is.
-  std::optional<unsigned> owned_since_;
+  std::optional<xcb_timestamp_t> owned_since_;
   std::unique_ptr<X11IncrTransfers> transfers_;
-  QHash<QString, unsigned> atoms_;
-  QHash<unsigned, QString> names_;
+  QHash<QString, xcb_atom_t> atoms_;
+  QHash<xcb_atom_t, QString> names_;
 };
 
 }  // namespace velunari

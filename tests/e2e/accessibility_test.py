@@ -169,12 +169,14 @@ class AccessibilityTest(unittest.TestCase):
     """One session for all: the tests run in the order of their numbers."""
 
     def test_1_controls_have_their_names_and_roles(self):
-        roles = {child.name: child.getRoleName() for child in descendants(window())}
-        self.assertEqual(roles.get("テキスト"), "text")
-        self.assertEqual(roles.get("ハート"), "check box")
-        self.assertEqual(roles.get("開始色"), "color chooser")
-        self.assertEqual(roles.get("終了色"), "color chooser")
-        self.assertEqual(roles.get("ＧＯ"), "push button")
+        # The roles themselves: their names are AT-SPI's to choose (2.56
+        # calls a push button "button").
+        roles = {child.name: child.getRole() for child in descendants(window())}
+        self.assertEqual(roles.get("テキスト"), pyatspi.ROLE_TEXT)
+        self.assertEqual(roles.get("ハート"), pyatspi.ROLE_CHECK_BOX)
+        self.assertEqual(roles.get("開始色"), pyatspi.ROLE_COLOR_CHOOSER)
+        self.assertEqual(roles.get("終了色"), pyatspi.ROLE_COLOR_CHOOSER)
+        self.assertEqual(roles.get("ＧＯ"), pyatspi.ROLE_PUSH_BUTTON)
 
     def test_2_text_heart_and_go_through_assistive_technology(self):
         self.assertTrue(control("テキスト").queryEditableText().setTextContents("あい"))

@@ -29,7 +29,7 @@ class CommandLineTest : public QObject {
         "picture, and puts it on the clipboard. The window is in Japanese.\n"
         "With --print or --copy there is no window: the text is the arguments,\n"
         "joined by spaces, or else each line of standard input, and the colours\n"
-        "are a fresh window's (#0F0000) unless given.\n"
+        "are #0F0000, as in a fresh window's markup, unless given.\n"
         "\n"
         "  -h, --help      print this help and exit\n"
         "  -v, --version   print the version and exit\n"
@@ -47,25 +47,25 @@ class CommandLineTest : public QObject {
     const QByteArray japanese_help =
         "使い方: velunari [オプション]...\n"
         "        velunari --print|--copy [オプション]... [文字列]...\n"
-        "一行の文字列を、色のグラデーション、リンクまたは画像の HTML マークアップにして\n"
-        "クリップボードに入れます。\n"
-        "--print か --copy ではウィンドウを開きません。文字列は引数（空白でつなぎます）、\n"
-        "引数がなければ標準入力の各行です。色を指定しなければ、開いたばかりの\n"
-        "ウィンドウの色（#0F0000）になります。\n"
+        "一行の文字列を、色のグラデーション、リンク、画像のいずれかの HTML\n"
+        "マークアップに変換して、クリップボードにコピーします。\n"
+        "--print か --copy を指定すると、ウィンドウは開きません。文字列は、引数を\n"
+        "空白でつないだもの、引数がなければ標準入力の各行です。色を指定しなければ、\n"
+        "ウィンドウの初期状態と同じく #0F0000 になります。\n"
         "\n"
-        "  -h, --help      このヘルプを表示して終了します\n"
-        "  -v, --version   バージョンを表示して終了します\n"
-        "  --print         マークアップを標準出力に書きます（ウィンドウなし）\n"
-        "  --copy          マークアップをクリップボードに入れます（ウィンドウなし）\n"
-        "  --start COLOUR  開始色: #RRGGBB か red などの色の名前\n"
-        "  --end COLOUR    終了色（同上）\n"
-        "  --heart         最後にハートを付けます\n"
-        "  --picture       JPG か GIF で終わるアドレスを画像にします\n"
-        "  --shift-jis     --print が UTF-8 ではなく Shift_JIS で書きます\n"
+        "  -h, --help     このヘルプを表示して終了します\n"
+        "  -v, --version  バージョンを表示して終了します\n"
+        "  --print        標準出力に出力します（ウィンドウは開きません）\n"
+        "  --copy         クリップボードにコピーします（ウィンドウは開きません）\n"
+        "  --start 色     開始色を #RRGGBB か red などの色の名前で指定します\n"
+        "  --end 色       終了色を同じように指定します\n"
+        "  --heart        文字列の最後にハートを付けます\n"
+        "  --picture      JPG か GIF で終わるアドレスを画像にします\n"
+        "  --shift-jis    --print の出力を UTF-8 ではなく Shift_JIS にします\n"
         "\n"
-        "Qt のオプションも、ほかの Qt プログラムと同じように使えます。\n"
-        "値はオプションの次の引数に書きます。例: -platform xcb、-platform wayland、\n"
-        "-display DISPLAY、-style NAME。一覧は velunari(1) にあります。\n";
+        "Qt のオプションも、ほかの Qt プログラムと同じように使えます。値は\n"
+        "オプションの次の引数に指定します（例: -platform xcb、-platform wayland、\n"
+        "-display ディスプレイ、-style スタイル）。一覧は velunari(1) にあります。\n";
     const QByteArray version = "velunari " VELUNARI_VERSION "\n";
     const QByteArray try_help = " Try 'velunari --help'.\n";
     const QByteArray japanese_try_help = "詳しくは 'velunari --help' を実行してください。\n";
@@ -87,31 +87,40 @@ class CommandLineTest : public QObject {
     prints("help before a Qt option", english, {"--help", "-platform", "bogus"}, help);
     prints("--version", english, {"--version"}, version);
     prints("-v", english, {"-v"}, version);
-    refuses("unknown option", english, {"--bogus"}, "Unknown option 'bogus'." + try_help);
-    refuses("short options run together", english, {"-hv"}, "Unknown option 'hv'." + try_help);
+    // Named as typed.
+    refuses("unknown option", english, {"--bogus"}, "Unknown option '--bogus'." + try_help);
+    refuses("unknown option with a value", english, {"--bogus=1"},
+            "Unknown option '--bogus'." + try_help);
+    refuses("short options run together", english, {"-hv"}, "Unknown option '-hv'." + try_help);
     refuses("an argument, where it takes none", english, {"notes.txt"},
             "Unexpected argument 'notes.txt'." + try_help);
     refuses("an argument after --", english, {"--", "-h"}, "Unexpected argument '-h'." + try_help);
     refuses("Qt option without its value", english, {"-platform"},
             "Missing value after '-platform'." + try_help);
     refuses("Qt option with its value after =", english, {"--platform=wayland"},
-            "Qt takes the value of '--platform' as the next argument." + try_help);
+            "Qt takes the value of '--platform' as the next argument, as in '--platform "
+            "wayland'." +
+                try_help);
+    refuses("Qt option with nothing after =", english, {"-display="},
+            "Qt takes the value of '-display' as the next argument, as in '-display VALUE'." +
+                try_help);
     refuses("value given to --version", english, {"--version=2"},
             "Unexpected value after '--version'." + try_help);
 
     prints("ja: --help", japanese, {"--help"}, japanese_help);
     prints("ja: --version", japanese, {"-v"}, version);
     refuses("ja: unknown option", japanese, {"--bogus"},
-            "不明なオプション 'bogus' です。" + japanese_try_help);
+            "'--bogus' は不明なオプションです。" + japanese_try_help);
     refuses("ja: an argument, where it takes none", japanese, {"notes.txt"},
             "余分な引数 'notes.txt' があります。" + japanese_try_help);
     refuses("ja: Qt option without its value", japanese, {"-display"},
-            "'-display' の後に値がありません。" + japanese_try_help);
+            "'-display' には値が必要です。" + japanese_try_help);
     refuses("ja: Qt option with its value after =", japanese, {"-platform=xcb"},
-            "Qt は '-platform' の値を '=' の後ではなく次の引数として受け取ります。" +
+            "'-platform' の値は '=' でつながず、次の引数に指定してください（例: -platform "
+            "xcb）。" +
                 japanese_try_help);
     refuses("ja: value given to --help", japanese, {"--help=all"},
-            "'--help' は値を取りません。" + japanese_try_help);
+            "'--help' に値は指定できません。" + japanese_try_help);
 
     prints("LC_ALL over a Japanese LANG", {"LANG=ja_JP.UTF-8", "LC_ALL=C.UTF-8"}, {"--help"}, help);
     prints("LC_MESSAGES in Japanese", {"LANG=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, {"--help"},

@@ -144,6 +144,16 @@ class CopyMarkupTest : public QObject {
     QTest::newRow("lines of standard input")
         << QStringList{"--copy", "--picture"} << QByteArray("一\nhttp://x/m二\nhttp://x/3.gif\n")
         << CoreMarkup(lines, Encoding::Utf8) << CoreMarkup(lines, Encoding::ShiftJis);
+    // A file from Windows: its byte order mark and carriage returns are
+    // no characters.
+    const std::vector<GoInputs> crlf{{u"一", kButtonFaceColor, kButtonFaceColor},
+                                     {u"二", kButtonFaceColor, kButtonFaceColor}};
+    QTest::newRow("CRLF lines after a byte order mark")
+        << QStringList{"--copy"} << QByteArray("\xEF\xBB\xBF一\r\n二\r\n")
+        << CoreMarkup(crlf, Encoding::Utf8) << CoreMarkup(crlf, Encoding::ShiftJis);
+    // No input at all: an empty text, as xclip copies one.
+    QTest::newRow("no input") << QStringList{"--copy"} << QByteArray() << QByteArray()
+                              << QByteArray();
   }
 
   // Served by a process of its own until another program copies.

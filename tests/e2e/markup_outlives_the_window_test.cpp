@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -9,11 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "how_it_ended.h"
 #include "initial_gradient.h"
+#include "processes.h"
 #include "wait_until.h"
 #include "x_session.h"
 
@@ -35,12 +38,15 @@ bool Copy(XSession& x, const QString& text) {
   return WaitUntil([&] { return x.Clipboard() == Gradient(text); }, 10000);
 }
 
-// Closes the window by its close box (0), or sends the program a signal.
+// Closes the window by its close box (0), or sends the program a signal
+// (negative: to the program and its window's process at once, as a logout
+// or pkill sends it).
 void CloseBy(XSession& x, int close_by) {
   if (close_by == 0) {
     x.CloseMainWindow();
   } else {
-    ::kill(static_cast<pid_t>(x.program_pid()), close_by);
+    ::kill(static_cast<pid_t>(x.program_pid()), std::abs(close_by));
+    if (close_by < 0) ::kill(static_cast<pid_t>(x.window_pid()), -close_by);
   }
 }
 
@@ -106,6 +112,11 @@ QByteArray HowItStands(QProcess& program) {
                                                   : QStringLiteral("still running"))
       .toUtf8();
 }
+
+// The prompt comes back: the program the test started, as a shell starts
+// it, returns with status 0 (its window's program, if it serves the markup
+// on, goes on without it).
+bool Returns(QProcess& program, int timeout_ms = 5000) { return EndsWell(program, timeout_ms); }
 
 // How often the process's threads have been woken, in all.
 qint64 Wakeups(qint64 pid) {
@@ -191,6 +202,78 @@ class InTerminal {
   bool ended_ = false;
 };
 
+// An interactive bash in a terminal of its own (a pseudo-terminal), as a
+// person has one: commands typed, what the terminal shows read back.
+class ShellInTerminal {
+ public:
+  static constexpr const char* kPrompt = "[prompt] ";
+
+  ShellInTerminal(const QString& display, const QString& lang) {
+    std::vector<std::string> environment{"DISPLAY=" + display.toStdString(),
+                                         "QT_QPA_PLATFORM=xcb",
+                                         "PATH=/usr/bin:/bin",
+                                         "LANG=" + lang.toStdString(),
+                                         std::string("PS1=") + kPrompt,
+                                         "TERM=dumb",
+                                         "INPUTRC=/dev/null"};
+    for (const char* name : {"HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
+    pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      std::vector<char*> pointers;
+      for (std::string& setting : environment) pointers.push_back(setting.data());
+      pointers.push_back(nullptr);
+      char* arguments[] = {const_cast<char*>("bash"), const_cast<char*>("--norc"),
+                           const_cast<char*>("--noprofile"), const_cast<char*>("-i"), nullptr};
+      execve("/bin/bash", arguments, pointers.data());
+      _exit(127);
+    }
+  }
+  ~ShellInTerminal() {
+    if (terminal_ >= 0) ::close(terminal_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool started() const { return pid_ > 0; }
+  void Type(const QByteArray& keys) {
+    if (terminal_ >= 0) [[maybe_unused]]
+      const ssize_t written = ::write(terminal_, keys.data(), keys.size());
+  }
+  // Waits until the terminal has shown `text` `count` times since it
+  // started; false after timeout_ms.
+  bool Shows(const QByteArray& text, int count = 1, int timeout_ms = 10000) {
+    return WaitUntil(
+        [&] {
+          pollfd ready{terminal_, POLLIN, 0};
+          while (::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0) {
+            char bytes[4096];
+            const ssize_t got = ::read(terminal_, bytes, sizeof bytes);
+            if (got <= 0) break;
+            shown_.append(bytes, got);
+          }
+          return shown_.count(text) >= count;
+        },
+        timeout_ms);
+  }
+  QByteArray shown() const { return shown_; }
+  // The terminal's window closes: the kernel hangs up the terminal, and
+  // the shell passes the hang-up on to its commands.
+  void Close() {
+    ::close(terminal_);
+    terminal_ = -1;
+  }
+
+ private:
+  int terminal_ = -1;
+  pid_t pid_ = -1;
+  QByteArray shown_;
+};
+
 }  // namespace
 
 // What GO copied stays on the clipboard after the window closes, as it does
@@ -200,6 +283,11 @@ class MarkupOutlivesTheWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The window's process outlives the program the test started once it
+  // serves the markup without its window; the test is then its parent, and
+  // sees how it ends.
+  void initTestCase() { QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+
   void WithoutAManagerTheProgramKeepsServing_data() {
     QTest::addColumn<int>("close_by");  // 0: the close box, else a signal
     QTest::addColumn<bool>("stderr_read");
@@ -221,25 +309,28 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY(x.WaitForWindows(kTitle, 0));
     if (stderr_read) QVERIFY(SaysItWaits(*x.program()));
 
-    QVERIFY(!x.program()->waitForFinished(300));
+    // The program returns, as --copy does, while its window's process goes
+    // on serving the markup, in a session of its own.
+    QVERIFY2(Returns(*x.program()), HowItStands(*x.program()));
+    const qint64 serving = x.window_pid();
+    QCOMPARE(HowItEnds(serving, 300), QStringLiteral("still running"));
+    QCOMPARE(::getsid(static_cast<pid_t>(serving)), serving);
     QCOMPARE(x.Clipboard(), Gradient(kText));
     QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), kShiftJis);
     // Waiting, it is woken by nothing but requests: no polling.
-    const std::optional<qint64> wakeups = SettledWakeups(x.program_pid());
+    const std::optional<qint64> wakeups = SettledWakeups(serving);
     QVERIFY2(wakeups, "the waiting program never stays asleep for 300 ms");
     QTest::qWait(2000);
-    QCOMPARE(Wakeups(x.program_pid()), *wakeups);
+    QCOMPARE(Wakeups(serving), *wakeups);
 
     // Another hang-up changes nothing.
-    QCOMPARE(::kill(static_cast<pid_t>(x.program_pid()), SIGHUP), 0);
-    QVERIFY(!x.program()->waitForFinished(300));
+    QCOMPARE(::kill(static_cast<pid_t>(serving), SIGHUP), 0);
+    QCOMPARE(HowItEnds(serving, 300), QStringLiteral("still running"));
     QCOMPARE(x.Clipboard(), Gradient(kText));
 
-    // Another program copies: the program ends.
+    // Another program copies: the process ends.
     AnotherProgramCopies(x);
-    QVERIFY(x.program()->waitForFinished(5000));
-    QCOMPARE(x.program()->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(x.program()->exitCode(), 0);
+    QCOMPARE(HowItEnds(serving), QStringLiteral("status 0"));
     QVERIFY(!x.program()->readAllStandardError().contains("velunari:"));
   }
 
@@ -252,6 +343,9 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QTest::newRow("SIGHUP") << int{SIGHUP};
     QTest::newRow("SIGTERM") << int{SIGTERM};
     QTest::newRow("SIGINT") << int{SIGINT};
+    // One termination, though the window's process gets it twice: from the
+    // sender and passed on by the program.
+    QTest::newRow("SIGTERM to both processes") << -int{SIGTERM};
   }
 
   void ManagerTakesTheMarkup() {
@@ -289,8 +383,9 @@ class MarkupOutlivesTheWindowTest : public QObject {
     const QString text(characters, u'a');
     QVERIFY(Copy(x, text));
     x.CloseMainWindow();
-    QCOMPARE(x.program()->waitForFinished(handed_over ? 20000 : 1000), handed_over);
+    QVERIFY2(Returns(*x.program(), 20000), HowItStands(*x.program()));
     if (!handed_over) QVERIFY(SaysItWaits(*x.program()));
+    QCOMPARE(StillRunning(x.window_pid()), !handed_over);
     QCOMPARE(x.Clipboard(), Gradient(text));
     QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), Gradient(text));
   }
@@ -324,6 +419,8 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY(Copy(x, text));
     x.CloseMainWindow();
     QVERIFY(SaysItWaits(*x.program()));
+    QVERIFY2(Returns(*x.program()), HowItStands(*x.program()));
+    const qint64 serving = x.window_pid();
     const std::unique_ptr<QProcess> reader = StartPeer(
         x, {QStringLiteral("read"), QStringLiteral("--pause"), QStringLiteral("UTF8_STRING")},
         "window ");
@@ -332,14 +429,15 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QCOMPARE(reader->readLine(), QByteArray("paused\n"));
 
     AnotherProgramCopies(x);
-    QVERIFY2(!x.program()->waitForFinished(1000), "ended with a reader half-way");
+    QVERIFY2(HowItEnds(serving, 1000) == QStringLiteral("still running"),
+             "ended with a reader half-way");
     reader->write("\n");
     QVERIFY(reader->waitForFinished(20000));
     const QByteArray markup = Gradient(text);
     QCOMPARE(reader->readAllStandardOutput(),
              QByteArray::number(markup.size()) + " " +
                  QCryptographicHash::hash(markup, QCryptographicHash::Sha256).toHex() + "\n");
-    QVERIFY2(EndsWell(*x.program(), 5000), HowItStands(*x.program()));
+    QCOMPARE(HowItEnds(serving), QStringLiteral("status 0"));
   }
 
   // A termination while a manager that never answers is asked to take the
@@ -368,9 +466,10 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY(Copy(x, kText));
     x.CloseMainWindow();
     QVERIFY(SaysItWaits(*x.program(), 10000));
+    QVERIFY2(Returns(*x.program()), HowItStands(*x.program()));
     QCOMPARE(x.Clipboard(), Gradient(kText));
     AnotherProgramCopies(x);
-    QVERIFY2(EndsWell(*x.program(), 5000), HowItStands(*x.program()));
+    QCOMPARE(HowItEnds(x.window_pid()), QStringLiteral("status 0"));
   }
 
   // A program that takes the clipboard with exactly the time stamp this one
@@ -382,10 +481,11 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY(Copy(x, kText));
     x.CloseMainWindow();
     QVERIFY(SaysItWaits(*x.program()));
+    QVERIFY2(Returns(*x.program()), HowItStands(*x.program()));
     const std::unique_ptr<QProcess> taker =
         StartPeer(x, {QStringLiteral("take-at-owners-time")}, "taken");
     QVERIFY(taker != nullptr);
-    QVERIFY2(EndsWell(*x.program(), 5000), HowItStands(*x.program()));
+    QCOMPARE(HowItEnds(x.window_pid()), QStringLiteral("status 0"));
     QCOMPARE(taker->state(), QProcess::Running);
   }
 
@@ -427,6 +527,69 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QCOMPARE(x.VisibleWindows(kTitle).size(), 1);
   }
 
+  // From a shell in a terminal: closing the window gives the prompt back at
+  // once, while the window's process, out of the terminal's reach, serves
+  // the markup until another program copies; so it does when the terminal
+  // closes. Ctrl+C in the terminal ends the program and its window.
+  void FromAShellInATerminal_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("close box") << QStringLiteral("close box") << QStringLiteral("C.UTF-8")
+                               << kWaiting;
+    QTest::newRow("close box, in Japanese")
+        << QStringLiteral("close box") << QStringLiteral("ja_JP.UTF-8")
+        << QByteArray(
+               "velunari: ほかのものがコピーされるまで、マークアップはクリップボードに残ります\n");
+    QTest::newRow("Ctrl+C") << QStringLiteral("Ctrl+C") << QStringLiteral("C.UTF-8")
+                            << QByteArray();
+    QTest::newRow("terminal closed")
+        << QStringLiteral("hang-up") << QStringLiteral("C.UTF-8") << QByteArray();
+  }
+
+  void FromAShellInATerminal() {
+    QFETCH(QString, how);
+    QFETCH(QString, lang);
+    QFETCH(QByteArray, said);
+    XSession x(false);
+    QVERIFY2(x.ok(), qPrintable(x.error()));
+    ShellInTerminal terminal(x.display(), lang);
+    QVERIFY(terminal.started());
+    QVERIFY2(terminal.Shows(ShellInTerminal::kPrompt), terminal.shown().constData());
+    terminal.Type(QByteArray("'") + VELUNARI_BINARY + "'\n");
+    QVERIFY(x.AdoptWindow(kTitle));
+    const qint64 window =
+        x.Run({QStringLiteral("xdotool"), QStringLiteral("getwindowpid"), x.main_window()})
+            .trimmed()
+            .toLongLong();
+    QVERIFY(window > 0);
+    QVERIFY(Copy(x, kText));
+
+    if (how == "close box") x.CloseMainWindow();
+    if (how == "Ctrl+C") terminal.Type("\x03");
+    if (how == "hang-up") terminal.Close();
+    QVERIFY(x.WaitForWindows(kTitle, 0));
+    if (how != "hang-up") {
+      // The prompt is back, and the command ended well.
+      QVERIFY2(terminal.Shows(ShellInTerminal::kPrompt, 2, 5000), terminal.shown().constData());
+      terminal.Type("echo \"status $?\"\n");
+      QVERIFY2(terminal.Shows("status 0\r\n"), terminal.shown().constData());
+      // The terminal writes each line feed as CR LF.
+      QVERIFY2(QByteArray(terminal.shown()).replace("\r\n", "\n").contains(said),
+               terminal.shown().constData());
+    }
+    if (how == "Ctrl+C") {
+      QVERIFY(WaitUntil([&] { return !StillRunning(window); }, 5000));
+      return;
+    }
+    QCOMPARE(HowItEnds(window, 300), QStringLiteral("still running"));
+    QCOMPARE(::getsid(static_cast<pid_t>(window)), window);
+    QCOMPARE(x.Clipboard(), Gradient(kText));
+    QCOMPARE(x.Clipboard(QStringLiteral("text/plain;charset=Shift_JIS")), kShiftJis);
+    AnotherProgramCopies(x);
+    QCOMPARE(HowItEnds(window), QStringLiteral("status 0"));
+  }
+
   void NothingCopiedTheCloseEndsTheProgram() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
@@ -452,7 +615,8 @@ class MarkupOutlivesTheWindowTest : public QObject {
     QVERIFY(Copy(x, kText));
     x.CloseMainWindow();
     QVERIFY(SaysItWaits(*x.program()));
-    const auto pid = static_cast<pid_t>(x.program_pid());
+    QVERIFY2(Returns(*x.program()), HowItStands(*x.program()));
+    const auto pid = static_cast<pid_t>(x.window_pid());
     std::unique_ptr<QProcess> first = x.TakeProgram();
     if (how == "SIGTERM") QCOMPARE(::kill(pid, SIGTERM), 0);
     if (how == "SIGINT") QCOMPARE(::kill(pid, SIGINT), 0);
@@ -461,9 +625,9 @@ class MarkupOutlivesTheWindowTest : public QObject {
       QVERIFY2(x.StartProgram(QStringLiteral(VELUNARI_BINARY), {}, kTitle), qPrintable(x.error()));
       QVERIFY(Copy(x, QStringLiteral("次")));
     }
-    QVERIFY(first->waitForFinished(10000));
-    QCOMPARE(first->exitStatus(), QProcess::NormalExit);  // not by a signal
-    if (how != "logout") QCOMPARE(first->exitCode(), 0);
+    const QString ended = HowItEnds(pid, 10000);
+    QVERIFY2(ended.startsWith(QStringLiteral("status ")), qPrintable(ended));  // not by a signal
+    if (how != "logout") QCOMPARE(ended, QStringLiteral("status 0"));
   }
 };
 

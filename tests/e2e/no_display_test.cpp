@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "own_locales.h"
 #include "x_session.h"
 
 namespace velunari::e2e {
@@ -15,6 +16,10 @@ class NoDisplayTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The Japanese rows' locale, built for the test: under a locale the
+  // machine lacks, Qt 6.8 warns that it falls back to C.UTF-8.
+  void initTestCase() { QVERIFY2(locales_.ok(), qPrintable(locales_.error())); }
+
   void SaysWhyAndExits_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("settings");
@@ -52,6 +57,24 @@ class NoDisplayTest : public QObject {
                "velunari: no display found (no Wayland compositor answers at "
                "WAYLAND_DISPLAY=velunari-none; no X server answers at DISPLAY=:197)\n");
 
+    // In the user's language (Qt's own messages stay Qt's).
+    QTest::newRow("ja: a dead compositor and no DISPLAY")
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=velunari-none", "LANG=ja_JP.UTF-8"}
+        << false
+        << QByteArray(
+               "velunari: ディスプレイが見つかりません（DISPLAY が設定されていません。"
+               "WAYLAND_DISPLAY=velunari-none の Wayland コンポジターが応答しません）\n");
+    QTest::newRow("ja: -display names a dead one")
+        << QStringList{"-display", ":197"} << QStringList{"LANG=ja_JP.UTF-8"} << true
+        << QByteArray(
+               "velunari: ディスプレイが見つかりません（-display :197 の X サーバーが応答しません）"
+               "\n");
+    QTest::newRow("ja: -platform bogus")
+        << QStringList{"-platform", "bogus"} << QStringList{"LANG=ja_JP.UTF-8"} << true
+        << QByteArray(
+               "qt.qpa.plugin: Could not find the Qt platform plugin \"bogus\" in \"\"\n"
+               "velunari: プラットフォームを起動できませんでした（-platform bogus）\n");
+
     // The display answers: the reason is Qt's.
     QTest::newRow("-platform bogus")
         << QStringList{"-platform", "bogus"} << QStringList{} << true
@@ -88,10 +111,15 @@ class NoDisplayTest : public QObject {
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"}) {
       environment.remove(QString::fromLatin1(name));
     }
+    // A UTF-8 locale in English, as a user's session has one (under the C
+    // locale Qt 6.8 warns that it takes UTF-8 instead); a row's settings may
+    // choose another.
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LOCPATH"), locales_.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     if (x) environment.insert(QStringLiteral("DISPLAY"), x->display());
     for (const QString& setting : settings) {
@@ -105,6 +133,9 @@ class NoDisplayTest : public QObject {
     QCOMPARE(program.readAllStandardError(), said);
     QCOMPARE(program.exitCode(), 1);
   }
+
+ private:
+  OwnLocales locales_{{QStringLiteral("ja_JP.UTF-8")}};
 };
 
 }  // namespace velunari::e2e

@@ -1,15 +1,19 @@
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "color_value.h"
 #include "go_command.h"
+#include "own_locales.h"
 
 namespace velunari::e2e {
 namespace {
@@ -51,6 +55,12 @@ const QByteArray kNoSeparator =
     "No link separator \"/m\": follow the address with /m and the text to show.\n";
 const QByteArray kTryHelp = " Try 'velunari --help'.\n";
 const QString kEnglish = QStringLiteral("C.UTF-8");
+const QString kJapanese = QStringLiteral("ja_JP.UTF-8");
+// A decimal comma, and letters of its own in the character class.
+const QString kGerman = QStringLiteral("de_DE.UTF-8");
+
+// The locales the program runs under, built for the test (see initTestCase).
+OwnLocales* locales = nullptr;
 
 // The environment of the program: no display at all, and a platform that
 // would fail if it were started; the user's locale.
@@ -62,12 +72,15 @@ QProcessEnvironment ProgramEnvironment(const QString& lang) {
   }
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.insert(QStringLiteral("LANG"), lang);
+  if (locales != nullptr) environment.insert(QStringLiteral("LOCPATH"), locales->path());
   return environment;
 }
 
 // The program in that environment, given `input` on standard input.
 // Optionally with its standard output on `stdout_fd` instead of a pipe, or
-// started through `command` (setpriv, prlimit), which then runs it.
+// started through `command` (setpriv, prlimit), which then runs it. Its
+// status as a shell gives it: 128 and the signal's number when a signal
+// ended it.
 struct Run {
   int status = -1;
   QByteArray out;
@@ -86,8 +99,34 @@ Run RunProgram(const QStringList& arguments, const QByteArray& input, const QStr
   if (stdout_fd >= 0) ::close(stdout_fd);
   program.write(input);
   program.closeWriteChannel();
-  if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) return {};
-  return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
+  if (!program.waitForFinished(30000)) return {};
+  const int status =
+      program.exitStatus() == QProcess::NormalExit ? program.exitCode() : 128 + program.exitCode();
+  return {status, program.readAllStandardOutput(), program.readAllStandardError()};
+}
+
+// The system's own words for errno `error` under the Japanese locale built
+// for the test, as another program there says them (Python's strerror).
+QByteArray SystemText(int error) {
+  QProcess python;
+  python.setProcessEnvironment(ProgramEnvironment(kJapanese));
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import locale, os, sys; locale.setlocale(locale.LC_ALL, ''); "
+                               "sys.stdout.buffer.write(os.strerror(int(sys.argv[1])).encode())"),
+                QString::number(error)});
+  return python.waitForFinished(10000) ? python.readAllStandardOutput() : QByteArray("(none)");
+}
+
+// A descriptor to give the program as its standard output: a pipe whose
+// reader has gone when `to` is empty, otherwise that file opened for
+// writing.
+int OutputTo(const QString& to) {
+  if (!to.isEmpty()) return ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CLOEXEC);
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+  ::close(ends[0]);
+  return ends[1];
 }
 
 // What runs the program with at most `processes` processes and threads of
@@ -121,6 +160,12 @@ class PrintMarkupTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() {
+    locales = new OwnLocales({kJapanese, kGerman});
+    QVERIFY2(locales->ok(), qPrintable(locales->error()));
+  }
+  void cleanupTestCase() { delete locales; }
+
   void WritesTheMarkupOfGo_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
@@ -146,6 +191,8 @@ class PrintMarkupTest : public QObject {
         CoreLines({{u"", kRed, kRed, true}}));
     row("options after the text and --", {"--print", "--", "-a", "--heart"},
         CoreLines({{u"-a --heart"}}));
+    row("a text that begins with a dash, after --", {"--print", "--", "-5℃"},
+        CoreLines({{u"-5℃"}}));
     row("link", {"--print", "--heart", "http://example.jp//mホーム"},
         CoreLines({{u"http://example.jp//mホーム"}}));
     row("picture", {"--print", "--picture", "http://example.jp/a.JPG"},
@@ -172,16 +219,33 @@ class PrintMarkupTest : public QObject {
         CoreLines({{u"http://x/1.gif", kRed, kRed, false, true}, {u"http://x/1.gif/m2"}}),
         "http://x/1.gif\nhttp://x/1.gif/m2\n");
     row("no input, no line", {"--print"}, "");
+    // Files from Windows editors: the carriage return ends the line with
+    // the line feed; one elsewhere is a character like any other.
+    row("CRLF lines", {"--print", "--heart"},
+        CoreLines({{u"ab", kButtonFaceColor, kButtonFaceColor, true},
+                   {u"", kButtonFaceColor, kButtonFaceColor, true},
+                   {u"c\rd", kButtonFaceColor, kButtonFaceColor, true},
+                   {u"e\r", kButtonFaceColor, kButtonFaceColor, true}}),
+        "ab\r\n\r\nc\rd\r\ne\r");
+    // A UTF-8 byte order mark at the start of the input is no character;
+    // one further on is.
+    row("byte order mark at the start", {"--print", "--start", "red"},
+        CoreLines({{u"あ", kRed}, {u"\uFEFFい", kRed}}), "\xEF\xBB\xBFあ\r\n\xEF\xBB\xBFい\r\n");
+    row("byte order mark alone", {"--print"}, "", "\xEF\xBB\xBF");
   }
 
+  // The same bytes under any locale: the markup's numbers and characters
+  // are the program's own, whatever the locale says of them.
   void WritesTheMarkupOfGo() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, out);
-    const Run run = RunProgram(arguments, input, QStringLiteral("C.UTF-8"));
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.out, out);
-    QCOMPARE(run.status, 0);
+    for (const QString& lang : {kEnglish, kJapanese, kGerman}) {
+      const Run run = RunProgram(arguments, input, lang);
+      QCOMPARE(run.err, QByteArray());
+      QVERIFY2(run.out == out, qPrintable(lang));
+      QCOMPARE(run.status, 0);
+    }
   }
 
   void SaysWhatGoesWrong_data() {
@@ -199,20 +263,31 @@ class PrintMarkupTest : public QObject {
       QTest::newRow(name) << lang << arguments << input << status << out << "velunari: " + err;
     };
     row("link without /m", english, {"--print", "http://example.jp/"}, {}, 1, {}, kNoSeparator);
+    // A line that gives no markup leaves an empty line in its place.
     row("link without /m on line 2", english, {"--print"}, "a\nhttp://x\nb\n", 1,
-        CoreLines({{u"a"}, {u"b"}}), "line 2: " + kNoSeparator);
-    row("ja: link without /m, the window's message", japanese, {"--print"}, "http://x\n", 1, {},
-        "1 行目: リンクの区切り「/m」が見つかりません。アドレスの後に /m と表示する文字を続けて"
-        "ください。\n");
-    // Offsets count bytes from the start of the input.
+        CoreLines({{u"a"}}) + "\n" + CoreLines({{u"b"}}), "line 2: " + kNoSeparator);
+    row("CRLF lines, one without /m", english, {"--print"}, "a\r\nhttp://x/\r\nb\r\n", 1,
+        CoreLines({{u"a"}}) + "\n" + CoreLines({{u"b"}}), "line 2: " + kNoSeparator);
+    row("ja: link without /m, the window's message", japanese, {"--print"}, "http://x\n", 1, "\n",
+        "1 行目: リンクの区切り「/m」が見つかりません。アドレスの後に「/m」を書き、続けて表示する"
+        "文字を入力してください。\n");
+    // Bytes are counted from 1 in their line, as people count.
     row("cut sequence on line 2", english, {"--print"}, "ab\n\xE3\x81\nc", 1,
-        CoreLines({{u"ab"}, {u"c"}}), "line 2: Not UTF-8: an invalid byte at offset 3.\n");
-    row("encoded surrogate", english, {"--print"}, "日本\xED\xA0\x80", 1, {},
-        "line 1: Not UTF-8: an invalid byte at offset 6.\n");
-    row("overlong form", english, {"--print"}, "x\n/\xC0\xAF", 1, CoreLines({{u"x"}}),
-        "line 2: Not UTF-8: an invalid byte at offset 3.\n");
-    row("ja: invalid UTF-8", japanese, {"--print"}, "\x82\xA0", 1, {},
-        "1 行目: UTF-8 ではありません: バイト位置 0 が不正です。\n");
+        CoreLines({{u"ab"}}) + "\n" + CoreLines({{u"c"}}),
+        "line 2: Not UTF-8: byte 1 is invalid.\n");
+    row("encoded surrogate", english, {"--print"}, "日本\xED\xA0\x80", 1, "\n",
+        "line 1: Not UTF-8: byte 7 is invalid.\n");
+    row("overlong form", english, {"--print"}, "x\n/\xC0\xAF", 1, CoreLines({{u"x"}}) + "\n",
+        "line 2: Not UTF-8: byte 2 is invalid.\n");
+    // A byte order mark is not counted: it is no part of the line.
+    row("after a byte order mark", english, {"--print"},
+        "\xEF\xBB\xBF"
+        "a\xFF\n",
+        1, "\n", "line 1: Not UTF-8: byte 2 is invalid.\n");
+    row("a byte order mark cut short", english, {"--print"}, "\xEF\xBB", 1, "\n",
+        "line 1: Not UTF-8: byte 1 is invalid.\n");
+    row("ja: invalid UTF-8", japanese, {"--print"}, "\x82\xA0", 1, "\n",
+        "1 行目: UTF-8 ではありません（1 バイト目が不正です）。\n");
     row("colour of three digits", english, {"--print", "--start", "#F00", "x"}, {}, 2, {},
         "Invalid colour '#F00': give #RRGGBB or a colour name." + kTryHelp);
     row("unknown colour name", english, {"--print", "--end=reddish", "x"}, {}, 2, {},
@@ -221,16 +296,20 @@ class PrintMarkupTest : public QObject {
         "Invalid colour 'transparent': give #RRGGBB or a colour name." + kTryHelp);
     row("colour without its value", english, {"--print", "--start"}, {}, 2, {},
         "Missing value after '--start'." + kTryHelp);
+    // Named as typed; with --print, an unknown option may be meant as a
+    // text: "--" before it makes it one.
     row("unknown option", english, {"--print", "--hart", "x"}, {}, 2, {},
-        "Unknown option 'hart'." + kTryHelp);
-    row("markup option for the window", english, {"--heart"}, {}, 2, {},
-        "'--heart' goes with --print or --copy." + kTryHelp);
+        "Unknown option '--hart': to give it as text, put -- before it." + kTryHelp);
+    row("a text that begins with a dash", english, {"-5℃", "--print"}, {}, 2, {},
+        "Unknown option '-5℃': to give it as text, put -- before it." + kTryHelp);
+    row("markup option for the window", english, {"-heart"}, {}, 2, {},
+        "'-heart' goes with --print or --copy." + kTryHelp);
     row("--print and --copy", english, {"--print", "--copy", "x"}, {}, 2, {},
         "Give --print or --copy, not both." + kTryHelp);
     row("--shift-jis with --copy", english, {"--copy", "--shift-jis", "x"}, {}, 2, {},
         "'--shift-jis' goes with --print: --copy offers every form." + kTryHelp);
     row("ja: invalid colour", japanese, {"--print", "--start", "あか", "x"}, {}, 2, {},
-        "色 'あか' は使えません。#RRGGBB か色の名前を指定してください。詳しくは 'velunari "
+        "'あか' は色として使えません。#RRGGBB か色の名前を指定してください。詳しくは 'velunari "
         "--help' を実行してください。\n");
     row("--copy with no display", english, {"--copy", "x"}, {}, 1, {},
         "no display found (DISPLAY is not set)\n");
@@ -256,7 +335,7 @@ class PrintMarkupTest : public QObject {
     QCOMPARE(run.status, status);
   }
 
-  // The shell passes the bytes as they are; the offset counts them in the
+  // The shell passes the bytes as they are; they are counted in the
   // arguments joined by spaces.
   void RefusesAnArgumentThatIsNoUtf8() {
     QProcess shell;
@@ -264,41 +343,132 @@ class PrintMarkupTest : public QObject {
                 {QStringLiteral("-c"), QStringLiteral(R"sh("$0" --print ok "$(printf 'a\377')")sh"),
                  QStringLiteral(VELUNARI_BINARY)});
     QVERIFY(shell.waitForFinished(10000));
-    QCOMPARE(shell.readAllStandardError(),
-             QByteArray("velunari: Not UTF-8: an invalid byte at offset 4.\n"));
+    QCOMPARE(shell.readAllStandardError(), QByteArray("velunari: Not UTF-8: byte 5 is invalid.\n"));
     QCOMPARE(shell.readAllStandardOutput(), QByteArray());
     QCOMPARE(shell.exitCode(), 1);
   }
 
-  // A reader that has gone (a closed pipe) or a full disk ends the writing
-  // with status 1 and a message, at the first write.
+  // A reader that has gone (a closed pipe) ends the program by SIGPIPE at
+  // the first write, quietly, as it ends cat; where the caller ignores
+  // SIGPIPE, and on a full disk, the writing ends with status 1 and a
+  // message.
   void WriteErrorsEndTheWriting_data() {
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("closed pipe") << QString() << QByteArray("Broken pipe");
-    QTest::newRow("full disk") << QStringLiteral("/dev/full")
-                               << QByteArray("No space left on device");
+    const QStringList lines{"--print"};
+    const QStringList ignoring_sigpipe{"sh", "-c", "trap '' PIPE; exec \"$@\"", "sh"};
+    const QByteArray broken = "velunari: Cannot write the markup: Broken pipe.\n";
+    QTest::newRow("closed pipe") << lines << QString() << QStringList() << 128 + SIGPIPE
+                                 << QByteArray();
+    QTest::newRow("closed pipe, a text argument") << QStringList{"--print", "a", "b"} << QString()
+                                                  << QStringList() << 128 + SIGPIPE << QByteArray();
+    QTest::newRow("closed pipe, SIGPIPE ignored")
+        << lines << QString() << ignoring_sigpipe << 1 << broken;
+    QTest::newRow("full disk") << lines << QStringLiteral("/dev/full") << QStringList() << 1
+                               << QByteArray(
+                                      "velunari: Cannot write the markup: No space left on "
+                                      "device.\n");
   }
 
   void WriteErrorsEndTheWriting() {
+    QFETCH(QStringList, arguments);
     QFETCH(QString, to);
+    QFETCH(QStringList, command);
+    QFETCH(int, status);
     QFETCH(QByteArray, err);
-    int fd = -1;
-    if (to.isEmpty()) {
-      int ends[2];
-      QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
-      ::close(ends[0]);
-      fd = ends[1];
-    } else {
-      fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CLOEXEC);
-      QVERIFY(fd >= 0);
-    }
     // Enough lines to need several writes.
     QByteArray input;
     for (int line = 0; line < 100000; ++line) input += "日本語のテキスト\n";
-    const Run run = RunProgram({QStringLiteral("--print")}, input, QStringLiteral("C.UTF-8"), fd);
-    QCOMPARE(run.err, "velunari: Cannot write the markup: " + err + ".\n");
+    const Run run = RunProgram(arguments, input, kEnglish, OutputTo(to), command);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+  }
+
+  // A reader that stops early, as head does: the program ends as cat ends
+  // there, with no message, and the shell sees SIGPIPE in its status (141),
+  // as for cat.
+  void ReaderThatStopsEarlyEndsItQuietly() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile lines(folder.filePath(QStringLiteral("lines.txt")));
+    QVERIFY(lines.open(QIODevice::WriteOnly));
+    for (int line = 0; line < 100000; ++line) lines.write("日本語のテキスト\n");
+    lines.close();
+    QProcess shell;
+    shell.setProcessEnvironment(ProgramEnvironment(kEnglish));
+    shell.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+                                         QStringLiteral(R"("$0" --print < "$1" | head -1; )"
+                                                        R"(echo "status ${PIPESTATUS[0]}")"),
+                                         QStringLiteral(VELUNARI_BINARY), lines.fileName()});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(shell.readAllStandardError(), QByteArray());
+    QCOMPARE(shell.readAllStandardOutput(), CoreLines({{u"日本語のテキスト"}}) + "status 141\n");
+  }
+
+  // The help and the version to a full disk fail as ls fails there: a
+  // message and status 1.
+  void HelpToAFullDiskFails_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--help") << QStringLiteral("--help");
+    QTest::newRow("--version") << QStringLiteral("--version");
+  }
+
+  void HelpToAFullDiskFails() {
+    QFETCH(QString, option);
+    const Run run = RunProgram({option}, {}, kEnglish, OutputTo(QStringLiteral("/dev/full")));
+    QCOMPARE(run.err,
+             QByteArray("velunari: Cannot write to standard output: No space left on device.\n"));
     QCOMPARE(run.status, 1);
+  }
+
+  // Under a Japanese locale every word is Japanese, the system's own texts
+  // in the system's Japanese, as ls says them on the same machine; one the
+  // system keeps in English (glibc's "Broken pipe") ends the line with no
+  // Japanese full stop after it.
+  void SaysItAllInJapanese_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray full = SystemText(ENOSPC);
+    // The system's Japanese, as ls has it: no English left in it.
+    QVERIFY2(std::none_of(full.begin(), full.end(),
+                          [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }),
+             full.constData());
+    QTest::newRow("full disk") << QStringList{"--print"} << QStringLiteral("/dev/full")
+                               << QStringList() << 1
+                               << "velunari: マークアップを書き込めません: " + full + "\n";
+    QTest::newRow("closed pipe, SIGPIPE ignored")
+        << QStringList{"--print"} << QString()
+        << QStringList{"sh", "-c", "trap '' PIPE; exec \"$@\"", "sh"} << 1
+        << "velunari: マークアップを書き込めません: " + SystemText(EPIPE) + "\n";
+    QTest::newRow("a folder as standard input")
+        << QStringList{"--print"} << QStringLiteral("/dev/null")
+        << QStringList{"sh", "-c", "exec \"$@\" < /", "sh"} << 1
+        << "velunari: 標準入力を読み込めません: " + SystemText(EISDIR) + "\n";
+    QTest::newRow("help to a full disk")
+        << QStringList{"--help"} << QStringLiteral("/dev/full") << QStringList() << 1
+        << "velunari: 標準出力に書き込めません: " + full + "\n";
+    QTest::newRow("copy with no display")
+        << QStringList{"--copy", "x"} << QStringLiteral("/dev/null") << QStringList() << 1
+        << QByteArray("velunari: ディスプレイが見つかりません（DISPLAY が設定されていません）\n");
+  }
+
+  void SaysItAllInJapanese() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, to);
+    QFETCH(QStringList, command);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QByteArray input;
+    for (int line = 0; line < 100000; ++line) input += "日本語のテキスト\n";
+    const Run run = RunProgram(arguments, input, kJapanese, OutputTo(to), command);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
   }
 
   // Where no thread can be started (a process limit), or fewer than the

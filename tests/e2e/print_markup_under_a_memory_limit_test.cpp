@@ -1,8 +1,8 @@
 // velunari --print under an address-space limit (ulimit -v), given a line
 // of 20,000,000 characters between two short ones: the long line is
-// written whole, or said to find no memory and left out, and the short
-// lines are always written in their place; never an abort, never a line
-// cut short.
+// written whole, or said to find no memory and leaves an empty line in its
+// place, and the short lines are always written in theirs; never an abort,
+// never a line cut short.
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,14 +19,15 @@ const QByteArray kB = "<FONT COLOR=#0F0000>b</FONT>\n";
 const QByteArray kNoMemory = "velunari: line 2: Not enough memory for the markup.\n";
 
 // Whether the file holds exactly the short lines' markup around the long
-// line's, or with `long_line` false, without it; read a piece at a time.
+// line's, or with `long_line` false, around an empty line; read a piece at
+// a time.
 bool HoldsTheMarkup(const QString& path, bool long_line, QString& why) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     why = file.errorString();
     return false;
   }
-  const qint64 expected = kA.size() + (long_line ? kLongLine * kX.size() + 1 : 0) + kB.size();
+  const qint64 expected = kA.size() + (long_line ? kLongLine * kX.size() : 0) + 1 + kB.size();
   if (file.size() != expected) {
     why = QStringLiteral("%1 bytes of markup, not %2").arg(file.size()).arg(expected);
     return false;
@@ -43,10 +44,10 @@ bool HoldsTheMarkup(const QString& path, bool long_line, QString& why) {
         return false;
       }
     }
-    if (file.read(1) != "\n") {
-      why = QStringLiteral("the long line does not end with a line feed");
-      return false;
-    }
+  }
+  if (file.read(1) != "\n") {
+    why = QStringLiteral("the long line does not end with a line feed");
+    return false;
   }
   if (file.read(kB.size()) != kB) {
     why = QStringLiteral("the last line is not its markup");

@@ -1,3 +1,5 @@
+#include <sys/prctl.h>
+
 #include <QTest>
 
 #include "control_points.h"
@@ -16,6 +18,9 @@ constexpr Compositor kCompositor = VELUNARI_COMPOSITOR;
 // Whether the program copies from the shell with no window where the
 // compositor offers data control (built with VELUNARI_WAYLAND).
 constexpr bool kWindowlessCopy = VELUNARI_WINDOWLESS_COPY;
+// Whether it serves the clipboard on X11 with its own code, through which
+// the copy from the shell on GNOME goes (XWayland).
+constexpr bool kX11Clipboard = VELUNARI_X11_CLIPBOARD;
 
 const QStringList kTypes{QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8"),
                          QStringLiteral("text/plain;charset=Shift_JIS")};
@@ -69,6 +74,12 @@ QString Describe(WaylandSession& wayland) {
       .arg(state, wayland.ProgramMessages().join(u'\n'));
 }
 
+// Whether the program started from the shell has returned within
+// timeout_ms (or before).
+bool Returned(QProcess& program, int timeout_ms) {
+  return program.state() == QProcess::NotRunning || program.waitForFinished(timeout_ms);
+}
+
 QStringList Sorted(QStringList list) {
   list.sort();
   return list;
@@ -83,6 +94,11 @@ class WaylandDesktopTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The window's process outlives the program the test started once it
+  // serves the markup without its window: the test is then its parent, and
+  // sees how it ends.
+  void initTestCase() { QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+
   // Every Wayland reader gets the UTF-8 for plain text/plain too: on GNOME
   // Shell, where the window is an X11 one, mutter asks it for X11's STRING,
   // which X11 programs still get as Latin-1.
@@ -132,8 +148,9 @@ class WaylandDesktopTest : public QObject {
     }
   }
 
-  // Wayland hands nothing over when a program ends: the program stays,
-  // windowless, and serves every encoding until another program copies.
+  // Wayland hands nothing over when a program ends: the window's process
+  // stays, windowless, and serves every encoding until another program
+  // copies, while the program started from the shell returns.
   void MarkupStaysOnTheClipboardAfterTheClose() {
     WaylandSession wayland(kCompositor);
     QVERIFY2(wayland.ok(), qPrintable(wayland.error()));
@@ -146,6 +163,8 @@ class WaylandDesktopTest : public QObject {
     wayland.Close();
     QTRY_VERIFY2_WITH_TIMEOUT(wayland.ProgramMessages().join(u'\n') == kKeepsTheMarkup,
                               qPrintable(Describe(wayland)), 5000);
+    QVERIFY2(Returned(*wayland.program(), 5000), "the program did not return at the close");
+    QCOMPARE(HowItEnded(*wayland.program()), QStringLiteral("status 0"));
     QVERIFY2(wayland.ProgramRunning(), qPrintable(Describe(wayland)));
     if (wayland.TellsAppId()) QVERIFY(wayland.Window().isEmpty());
     for (const QString& type : kTypes) {
@@ -158,8 +177,7 @@ class WaylandDesktopTest : public QObject {
     QVERIFY2(wayland.ProgramRunning(), qPrintable(Describe(wayland)));
 
     wayland.Copy(QStringLiteral("something else"));
-    QVERIFY2(wayland.program()->waitForFinished(5000), "another program's copy did not end it");
-    QCOMPARE(HowItEnded(*wayland.program()), QStringLiteral("status 0"));
+    QCOMPARE(HowItEnds(wayland.window_pid()), QStringLiteral("status 0"));
     QCOMPARE(wayland.ProgramMessages().join(u'\n'), kKeepsTheMarkup);
   }
 
@@ -246,9 +264,19 @@ class WaylandDesktopTest : public QObject {
       strokes += *sent;
     }
     const QString copied = HowItEnded(*copy) + u' ' + copy->readAllStandardError();
+    // Without that code the copy takes a window with the keyboard for its
+    // moment: sway always refuses it, mutter whenever the person's copy
+    // had a later serial (Qt gives none); either way it says what became of
+    // it, and keys typed in that moment go to that window.
+    const QString refused =
+        QStringLiteral("status 1 velunari: Could not copy to the clipboard. Please try again.\n");
     if (kCompositor == Compositor::kSway && !kWindowlessCopy) {
-      QCOMPARE(copied, QStringLiteral("status 1 velunari: Could not copy to the clipboard. Please "
-                                      "try again.\n"));
+      QCOMPARE(copied, refused);
+      return;
+    }
+    if (kCompositor == Compositor::kMutter && !kX11Clipboard) {
+      QVERIFY2(copied == refused || copied == QStringLiteral("status 0 "), qPrintable(copied));
+      EndProcessesRunning(command);
       return;
     }
     const bool reached =
@@ -314,9 +342,12 @@ class WaylandDesktopTest : public QObject {
                  qPrintable(at + Describe(wayland)));
         wayland.Copy(QStringLiteral("run %1").arg(run));
       }
-      QVERIFY2(wayland.program()->waitForFinished(10000), qPrintable(at + "did not end"));
-      QCOMPARE(at + HowItEnded(*wayland.program()) + u'\n' + wayland.ProgramMessages().join(u'\n'),
-               at + QStringLiteral("status 0\n") + (copied ? kKeepsTheMarkup : QString()));
+      QVERIFY2(Returned(*wayland.program(), 10000), qPrintable(at + "did not return"));
+      QCOMPARE(at + HowItEnded(*wayland.program()) + u' ' + HowItEnds(wayland.window_pid(), 10000) +
+                   u'\n' + wayland.ProgramMessages().join(u'\n'),
+               at + QStringLiteral("status 0 ") +
+                   (copied ? QStringLiteral("status 0\n") + kKeepsTheMarkup
+                           : QStringLiteral("ended\n")));
     }
   }
 };

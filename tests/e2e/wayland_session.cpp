@@ -1,5 +1,8 @@
 #include "wayland_session.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +11,12 @@
 #include <QPointF>
 #include <QRegularExpression>
 #include <QSize>
+#include <cerrno>
 #include <cmath>
+#include <vector>
 
 #include "how_it_ended.h"
+#include "processes.h"
 #include "velunari_version.h"
 
 namespace velunari::e2e {
@@ -47,6 +53,19 @@ QByteArray MonitorsXml(int scale) {
          "    </logicalmonitor>\n  </configuration>\n</monitors>\n";
 }
 
+// The folder of X11's sockets, for XWayland's, as a booted system has it
+// (systemd-tmpfiles): writable by all, sticky. mutter 48 makes it under
+// the session user's umask where there is none, and then refuses it to the
+// next session of that user as not writable.
+bool EnsureX11SocketFolder() {
+  constexpr char kFolder[] = "/tmp/.X11-unix";
+  if (::mkdir(kFolder, 01777) != 0 && errno != EEXIST) return false;
+  struct stat folder {};
+  if (::lstat(kFolder, &folder) != 0) return false;
+  if ((folder.st_mode & 01777) == 01777) return true;
+  return folder.st_uid == ::geteuid() && ::chmod(kFolder, 01777) == 0;
+}
+
 // The node of the tree whose process is pid, searched depth first.
 QJsonObject FindWindow(const QJsonObject& node, qint64 pid) {
   if (node.value(QStringLiteral("pid")).toInteger() == pid) return node;
@@ -64,10 +83,20 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A line of libwayland's protocol log (WAYLAND_DEBUG), "[milliseconds] "
-// and then the message.
+// A line of libwayland's protocol log (WAYLAND_DEBUG): "[milliseconds] ",
+// from libwayland 1.23 on the name of the event queue in braces, then the
+// message, a request after "-> ". Objects are named "interface@id", from
+// 1.23 on "interface#id". What follows a line's start in each pattern below.
+constexpr char kProtocolLine[] = R"(^\[\s*\d+\.\d+\]\s+(?:\{[^}]*\}\s+)?)";
+constexpr char kRequest[] = R"(->\s*)";
+constexpr char kId[] = R"([@#]\d+)";
+
+QRegularExpression ProtocolPattern(const QString& message) {
+  return QRegularExpression(QLatin1String(kProtocolLine) + message);
+}
+
 bool IsProtocolLine(const QByteArray& line) {
-  static const QRegularExpression protocol(QStringLiteral(R"(^\[\s*\d+\.\d+\] )"));
+  static const QRegularExpression protocol = ProtocolPattern({});
   return protocol.match(QString::fromUtf8(line)).hasMatch();
 }
 
@@ -84,10 +113,11 @@ struct ProtocolLog {
 };
 
 ProtocolLog ReadProtocolLog(const QString& path) {
-  static const QRegularExpression message(QStringLiteral(
-      R"(^\[\s*\d+\.\d+\] (?:(wl_keyboard|wl_pointer)@\d+\.(enter|leave|key|motion|button)\()"
-      R"((.*)\)$| -> (wl_data_device)@\d+\.set_selection\(wl_data_source@|)"
-      R"( -> xdg_surface@\d+\.(set_window_geometry)\(-?\d+, -?\d+, (\d+), (\d+)\)$))"));
+  static const QRegularExpression message = ProtocolPattern(
+      QStringLiteral(R"((?:(wl_keyboard|wl_pointer)%1\.(enter|leave|key|motion|button)\((.*)\)$|)"
+                     R"(%2(wl_data_device)%1\.set_selection\(wl_data_source%1|)"
+                     R"(%2xdg_surface%1\.(set_window_geometry)\(-?\d+, -?\d+, (\d+), (\d+)\)$))")
+          .arg(QLatin1String(kId), QLatin1String(kRequest)));
   static const QRegularExpression number(QStringLiteral(R"(-?\d+(?:\.\d+)?)"));
   ProtocolLog log;
   for (const QByteArray& line : ReadFile(path).split('\n')) {
@@ -186,10 +216,16 @@ WaylandSession::WaylandSession(Compositor compositor, int scale,
 WaylandSession::~WaylandSession() { EndProgram(); }
 
 void WaylandSession::EndProgram() {
-  if (!program_ || program_->state() == QProcess::NotRunning) return;
-  program_->terminate();
-  if (!program_->waitForFinished(5000)) program_->kill();
-  program_->waitForFinished();
+  if (program_ && program_->state() != QProcess::NotRunning) {
+    program_->terminate();
+    if (!program_->waitForFinished(5000)) program_->kill();
+    program_->waitForFinished();
+  }
+  // The window's process left serving the markup.
+  if (StillRunning(window_pid_)) {
+    ::kill(static_cast<pid_t>(window_pid_), SIGTERM);
+    WaitUntil([&] { return !StillRunning(window_pid_); }, 5000);
+  }
 }
 
 QString WaylandSession::Log(const QString& name) const {
@@ -287,6 +323,10 @@ bool WaylandSession::StartMutter(bool xwayland) {
                         QStringLiteral("--virtual-monitor"), QStringLiteral("1024x768"),
                         QStringLiteral("--wayland-display"), QLatin1String(kDisplay)};
   if (!xwayland) arguments << QStringLiteral("--no-x11");
+  if (xwayland && !EnsureX11SocketFolder()) {
+    user_.Fail(QStringLiteral("/tmp/.X11-unix is not a folder all may write, for XWayland"));
+    return false;
+  }
   QProcess* mutter = compositor_process_ =
       user_.StartDaemon(QStringLiteral("mutter"), arguments, Log("mutter"));
   if (!WaitForDisplay(mutter, QLatin1String(kDisplay)) ||
@@ -313,6 +353,10 @@ bool WaylandSession::StartGnomeShell(int scale, bool mozc) {
       !WriteGnomeSettings(settings) ||
       (scale != 1 &&
        !user_.WriteFile(QStringLiteral(".config/monitors.xml"), MonitorsXml(scale)))) {
+    return false;
+  }
+  if (!EnsureX11SocketFolder()) {
+    user_.Fail(QStringLiteral("/tmp/.X11-unix is not a folder all may write, for XWayland"));
     return false;
   }
   compositor_log_ = Log("gnome-shell");
@@ -392,30 +436,47 @@ bool WaylandSession::WaitForX11(const QString& log) {
   return true;
 }
 
-// kwin_wayland 5.27 on its virtual backend. It offers its fake input and
-// window management only to a program whose desktop entry, for the
-// program's exact path, lists them; its screenshots to anyone only when told
-// to check no permissions.
+// kwin_wayland (5.27, 6.3) in a window of an X server of the session's own
+// (Xvfb), where the screen kwin draws can be read on any release: kwin 6.3's
+// virtual backend draws without OpenGL, and so without its screenshot
+// interface. kwin offers its fake input and window management to the tests'
+// client when told to check no permissions (kwin 6 finds the desktop entries
+// that would grant them only through a cache that Plasma builds); what the
+// program uses, data control among it, it offers to any client either way.
 bool WaylandSession::StartKwin(bool own_input_method) {
   const QString client = QStringLiteral(VELUNARI_KWIN_INPUT_CLIENT);
-  const QByteArray entry =
-      "[Desktop Entry]\nType=Application\nName=Velunari test input\n"
-      "NoDisplay=true\nExec=" +
-      QFile::encodeName(client) +
-      "\nX-KDE-Wayland-Interfaces="
-      "org_kde_kwin_fake_input,org_kde_plasma_window_management\n";
-  if (!user_.StartBus() ||
-      !user_.WriteFile(
-          QStringLiteral(".local/share/applications/velunari-kwin-input-client.desktop"), entry)) {
+  if (!user_.StartBus()) return false;
+  if (!EnsureX11SocketFolder()) {
+    user_.Fail(QStringLiteral("/tmp/.X11-unix is not a folder all may write, for Xvfb"));
     return false;
   }
-  QStringList arguments{QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
-                        QStringLiteral("--socket"),  QLatin1String(kDisplay),
-                        QStringLiteral("--width"),   QString::number(kScreen.width()),
-                        QStringLiteral("--height"),  QString::number(kScreen.height())};
+  QProcess* server = user_.StartDaemon(
+      QStringLiteral("Xvfb"),
+      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+       QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
+       QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+  QByteArray number;
+  WaitUntil(
+      [&] {
+        server->waitForReadyRead(50);
+        number += server->readAllStandardOutput();
+        return number.endsWith('\n') || server->state() == QProcess::NotRunning;
+      },
+      kStartTimeoutMs, 0);
+  if (!number.endsWith('\n')) {
+    user_.Fail(QStringLiteral("Xvfb, for kwin's screen, did not start: ") +
+               server->readAllStandardError());
+    return false;
+  }
+  kwin_screen_ = u':' + QString::fromLatin1(number.trimmed());
+  QStringList arguments{QStringLiteral("--x11-display"),   kwin_screen_,
+                        QStringLiteral("--no-lockscreen"), QStringLiteral("--socket"),
+                        QLatin1String(kDisplay),           QStringLiteral("--width"),
+                        QString::number(kScreen.width()),  QStringLiteral("--height"),
+                        QString::number(kScreen.height())};
   if (own_input_method) arguments << QStringLiteral("--inputmethod") << QStringLiteral("fcitx5");
   QProcessEnvironment& environment = user_.environment();
-  environment.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("KWIN_WAYLAND_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
   compositor_log_ = Log("kwin");
   QProcess* kwin = compositor_process_ =
       user_.StartDaemon(QStringLiteral("kwin_wayland"), arguments, Log("kwin"));
@@ -435,7 +496,7 @@ bool WaylandSession::StartKwin(bool own_input_method) {
       return false;
     }
   }
-  environment.remove(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"));
+  environment.remove(QStringLiteral("KWIN_WAYLAND_NO_PERMISSION_CHECKS"));
   if (!started) {
     user_.Fail(QStringLiteral("kwin_wayland did not start: ") + why);
     return false;
@@ -488,6 +549,15 @@ bool WaylandSession::StartProgram(const QString& platform) {
   // Both for this program alone: what the session starts next chooses its own.
   environment.remove(QStringLiteral("WAYLAND_DEBUG"));
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  // The window's program is started at once, or the program ends.
+  window_pid_ = -1;
+  WaitUntil(
+      [&] {
+        window_pid_ = WindowProcessOf(program_->processId());
+        return window_pid_ != 0 || program_->state() == QProcess::NotRunning ||
+               program_->waitForFinished(0);
+      },
+      kStartTimeoutMs);
   program_on_x11_ = false;
   if (!WaitUntil([&] { return Window().value(QStringLiteral("focused")).toBool(); },
                  kStartTimeoutMs)) {
@@ -506,11 +576,14 @@ bool WaylandSession::StartProgram(const QString& platform) {
   program_on_x11_ = Window().value(QStringLiteral("x11")).toBool();
   x11_window_.clear();
   if (program_on_x11_) {
+    // The window of this process (--all: xdotool takes any one condition
+    // otherwise) and of the program's class, WM_CLASS: GNOME draws X11
+    // frames in windows of its own, which carry the caption too.
     x11_window_ = user_
                       .Run({QStringLiteral("xdotool"), QStringLiteral("search"),
-                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                            QString::number(program_->processId()), QStringLiteral("--name"),
-                            QStringLiteral("^Velunari$")})
+                            QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--pid"), QString::number(window_pid_),
+                            QStringLiteral("--class"), QStringLiteral("^Velunari$")})
                       .trimmed();
   }
   return true;
@@ -519,21 +592,24 @@ bool WaylandSession::StartProgram(const QString& platform) {
 // The compositor's input method sets itself up for the text box as it
 // answers the program's enable with its modifiers.
 bool WaylandSession::CompositorInputMethodReady() {
-  static const QRegularExpression text_input(
-      QStringLiteral(R"(^\[\s*\d+\.\d+\] (-> )?zwp_text_input_v2@\d+\.(enable|modifiers_map)\()"));
+  static const QRegularExpression text_input =
+      ProtocolPattern(QStringLiteral(R"((%1)?zwp_text_input_v2%2\.(enable|modifiers_map)\()")
+                          .arg(QLatin1String(kRequest), QLatin1String(kId)));
   bool enabled = false;
   bool ready = false;
+  bool set_up_before = false;
   for (const QByteArray& line : ReadFile(program_log_).split('\n')) {
     const QRegularExpressionMatch match = text_input.match(QString::fromUtf8(line));
     if (!match.hasMatch()) continue;
     if (!match.captured(1).isEmpty()) {
       enabled = true;
+      set_up_before = set_up_before || ready;
       ready = false;
     } else {
       ready = enabled;
     }
   }
-  return !enabled || ready;
+  return !enabled || ready || set_up_before;
 }
 
 QString WaylandSession::CompositorEnded() {
@@ -544,7 +620,8 @@ QString WaylandSession::CompositorEnded() {
 }
 
 bool WaylandSession::ProgramRunning() {
-  return program_ && program_->state() != QProcess::NotRunning && !program_->waitForFinished(0);
+  if (program_ && program_->state() != QProcess::NotRunning) program_->waitForFinished(0);
+  return StillRunning(window_pid_);
 }
 
 QStringList WaylandSession::ProgramMessages() {
@@ -558,11 +635,11 @@ QStringList WaylandSession::ProgramMessages() {
 QJsonObject WaylandSession::SwayWindow() {
   return FindWindow(
       QJsonDocument::fromJson(Sway({QStringLiteral("-t"), QStringLiteral("get_tree")})).object(),
-      program_ ? program_->processId() : -1);
+      window_pid_);
 }
 
 QJsonObject WaylandSession::Window() {
-  const qint64 pid = program_ ? program_->processId() : -1;
+  const qint64 pid = window_pid_;
   switch (compositor_) {
     case Compositor::kSway:
       return SwayWindow();
@@ -593,7 +670,7 @@ QJsonObject WaylandSession::Window() {
 
 void WaylandSession::Close() {
   if (compositor_ == Compositor::kSway) {
-    Sway({QStringLiteral("[pid=%1] kill").arg(program_->processId())});
+    Sway({QStringLiteral("[pid=%1] kill").arg(window_pid_)});
     return;
   }
   // The compositor's own shortcut for the focused window's close box.
@@ -786,9 +863,7 @@ QImage WaylandSession::CaptureWindow(bool with_frame) {
       Ask(QStringLiteral("shot %1 ").arg(with_frame ? 1 : 0) + path);
       break;
     case Compositor::kKwin:
-      user_.Run({QStringLiteral(VELUNARI_KWIN_SCREENSHOT), path,
-                 with_frame ? QStringLiteral("1") : QStringLiteral("0")});
-      break;
+      return CaptureKwinWindow(with_frame);
     case Compositor::kSway: {
       const QJsonObject window = SwayWindow();
       const QJsonObject rect = window.value(QStringLiteral("rect")).toObject();
@@ -812,6 +887,46 @@ QImage WaylandSession::CaptureWindow(bool with_frame) {
       return {};
   }
   return QImage(path);
+}
+
+// kwin's screen as its X server shows it, cut to where kwin says the frame
+// is, or the client area inside it. kwin draws black around windows and
+// rounds the frame's corners, their edge blended into the black: what is
+// darker than the frame's light outline, reached from the corners, is no
+// part of the window, and made transparent, as kwin's own screenshots leave
+// it.
+QImage WaylandSession::CaptureKwinWindow(bool with_frame) {
+  const QJsonArray frame = Window().value(QStringLiteral("frame")).toArray();
+  if (frame.size() != 4) return {};
+  const QRect frame_rect(frame.at(0).toInt(), frame.at(1).toInt(), frame.at(2).toInt(),
+                         frame.at(3).toInt());
+  const QString path = user_.home() + QStringLiteral("/screen.png");
+  QFile::remove(path);
+  user_.Run({QStringLiteral("env"), QStringLiteral("DISPLAY=") + kwin_screen_,
+             QStringLiteral("import"), QStringLiteral("-window"), QStringLiteral("root"), path},
+            kAnswerTimeoutMs);
+  const QImage screen(path);
+  if (screen.isNull()) return {};
+  if (!with_frame) {
+    return screen.copy(QRect(frame_rect.topLeft() + ClientOrigin(frame_rect.size()), kClientArea));
+  }
+  QImage window = screen.copy(frame_rect).convertToFormat(QImage::Format_ARGB32);
+  std::vector<QPoint> around{{0, 0},
+                             {window.width() - 1, 0},
+                             {0, window.height() - 1},
+                             {window.width() - 1, window.height() - 1}};
+  while (!around.empty()) {
+    const QPoint point = around.back();
+    around.pop_back();
+    if (!window.rect().contains(point)) continue;
+    const QRgb pixel = window.pixel(point);
+    if (qAlpha(pixel) != 255 || qGray(pixel) >= 160) continue;
+    window.setPixel(point, qRgba(0, 0, 0, 0));
+    for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+      around.push_back(point + step);
+    }
+  }
+  return window;
 }
 
 // On kwin, wl-paste waits for a clipboard that is empty: always under the

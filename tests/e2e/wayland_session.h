@@ -53,9 +53,13 @@ class WaylandSession {
   // desktop, and waits until its window has the keyboard.
   bool StartProgram(const QString& platform = {});
   QProcess* program() const { return program_.get(); }
+  // The process of the program's window: the window's program that it
+  // runs and waits for (see WindowProcessOf). It alone is left once the
+  // window has closed with the markup still to serve.
+  qint64 window_pid() const { return window_pid_; }
   // Whether the program runs on X11 (XWayland) rather than on Wayland.
   bool ProgramOnX11() const { return program_on_x11_; }
-  // Whether the program's process is still there (it may have ended
+  // Whether the program's window process is still there (it may have ended
   // unnoticed: nothing here runs an event loop).
   bool ProgramRunning();
   // What the program wrote on its standard error (and output), line by line.
@@ -120,7 +124,9 @@ class WaylandSession {
   // Whether the input method the compositor runs (kwin's) has set itself up
   // for the control that last took the focus, where the program speaks to it
   // through the compositor's text input; true where it does not. Until then
-  // typed keys pass by the input method.
+  // typed keys pass by the input method. It has once it takes the keyboard
+  // (its modifiers reach the text input), which kwin 5.27 has it do for
+  // every control, kwin 6.3 for the first only: it keeps the keyboard.
   bool CompositorInputMethodReady();
 
   // Runs a program of the session to its end and gives its standard output.
@@ -140,6 +146,7 @@ class WaylandSession {
   bool StartMutter(bool xwayland);
   bool StartGnomeShell(int scale, bool mozc);
   bool StartKwin(bool own_input_method);
+  QImage CaptureKwinWindow(bool with_frame);
   // Waits until the compositor has made its Wayland socket and names it for
   // the clients; false when it ended first or took too long.
   bool WaitForDisplay(QProcess* compositor, const QString& name);
@@ -172,8 +179,10 @@ class WaylandSession {
   UserSession user_;
   QProcess* compositor_process_ = nullptr;  // owned by user_
   QString compositor_log_;
+  QString kwin_screen_;               // the X display kwin draws its screen in
   QProcess* input_client_ = nullptr;  // owned by user_
   std::unique_ptr<QProcess> program_;
+  qint64 window_pid_ = -1;
   bool program_on_x11_ = false;
   QByteArray x11_window_;  // the X11 program's window, by its id
   int programs_started_ = 0;

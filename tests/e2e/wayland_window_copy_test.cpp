@@ -1,8 +1,11 @@
+#include <sys/prctl.h>
+
 #include <QTest>
 
 #include "control_points.h"
 #include "how_it_ended.h"
 #include "initial_gradient.h"
+#include "processes.h"
 #include "stalled_wayland_reader.h"
 #include "text_box_ink.h"
 #include "wayland_session.h"
@@ -54,6 +57,11 @@ class WaylandWindowCopyTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The window's process outlives the program the test started once it
+  // serves the markup without its window: the test is then its parent, and
+  // sees how it ends.
+  void initTestCase() { QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+
   // A reader that stops reading (3 MB of markup, far more than its pipe
   // holds) holds up neither another reader nor the window, which still
   // takes typed text and copies it, and still ends on SIGTERM.
@@ -134,8 +142,7 @@ class WaylandWindowCopyTest : public QObject {
                               qPrintable(Messages(wayland)), 5000);
     QCOMPARE(wayland.Paste(QStringLiteral("text/plain")), QByteArray("xy"));
     wayland.Copy(QStringLiteral("something else"));
-    QVERIFY2(wayland.program()->waitForFinished(5000), "another program's copy did not end it");
-    QCOMPARE(HowItEnded(*wayland.program()), QStringLiteral("status 0"));
+    QCOMPARE(HowItEnds(wayland.window_pid()), QStringLiteral("status 0"));
   }
 };
 

@@ -122,10 +122,10 @@ class ColourSwatchesTest : public QObject {
       return QToolTip::text();
     };
     QCOMPARE(tooltip(window.Picture1()),
-             QStringLiteral("クリックして開始色を選びます（いまの色: 既定の色（#0F0000））"));
+             QStringLiteral("クリックして開始色を選びます。現在の色: 既定（#0F0000）"));
     ChooseOn(window, window.Picture2(), QColor(0x12, 0xAB, 0xEF));
     QCOMPARE(tooltip(window.Picture2()),
-             QStringLiteral("クリックして終了色を選びます（いまの色: #12ABEF）"));
+             QStringLiteral("クリックして終了色を選びます。現在の色: #12ABEF"));
   }
 
   // A screen reader's presses are queued, so a second one can arrive while

@@ -55,7 +55,7 @@ QString HeartColour(const QString& markup) {
 
 QString Lengths(const QString& markup, const QByteArray& utf8, const QByteArray& shift_jis) {
   const QLocale japanese(QLocale::Japanese, QLocale::Japan);
-  return QStringLiteral("マークアップ %1 文字（UTF-8 %2 バイト／Shift_JIS %3 バイト）")
+  return QStringLiteral("マークアップ %1 文字（UTF-8 で %2 バイト、Shift_JIS で %3 バイト）")
       .arg(japanese.toString(markup.size()), japanese.toString(utf8.size()),
            japanese.toString(shift_jis.size()));
 }
@@ -71,7 +71,7 @@ QString Tag(const char* colour, const QString& character) {
 }
 
 const QString kCutNote =
-    QStringLiteral("…<font color=#808080>（長い文字のため途中まで表示）</font>");
+    QStringLiteral("…<font color=#808080>（長すぎる文字があるため途中まで表示）</font>");
 
 }  // namespace
 
@@ -143,7 +143,7 @@ class GoPreviewTest : public QObject {
         << Tag("FF0000", QStringLiteral("あ")) + Tag("990066", QStringLiteral("い")) +
                Tag("660099", QStringLiteral("e") + acute.repeated(31)) +
                QStringLiteral(
-                   "…<font color=#808080>（長い文字のため途中まで表示、ほか 2 "
+                   "…<font color=#808080>（長すぎる文字があるため途中まで表示、ほか 2 "
                    "文字）</font>");
     QTest::newRow("emoji joined by zero-width joiners")
         << QStringLiteral("👨") + QStringLiteral("\u200D👩").repeated(3000) << false
@@ -163,7 +163,7 @@ class GoPreviewTest : public QObject {
         << a_and_31_marks + acute + QStringLiteral("b") << false
         << Tag("FF0000", a_and_31_marks) +
                QStringLiteral(
-                   "…<font color=#808080>（長い文字のため途中まで表示、ほか 1 "
+                   "…<font color=#808080>（長すぎる文字があるため途中まで表示、ほか 1 "
                    "文字）</font>");
   }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "how_it_ended.h"
+#include "processes.h"
 #include "wait_until.h"
 
 namespace velunari::e2e {
@@ -37,6 +38,12 @@ XSession::XSession(bool start_velunari) {
 }
 
 XSession::~XSession() {
+  // The window's program left serving the markup once the program had
+  // returned.
+  if (program_ != nullptr && program_->state() == QProcess::NotRunning &&
+      StillRunning(window_pid_)) {
+    ::kill(static_cast<pid_t>(window_pid_), SIGTERM);
+  }
   for (auto* process : {program_.get(), server_.get()}) {
     if (process == nullptr || process->state() == QProcess::NotRunning) continue;
     process->terminate();
@@ -106,6 +113,8 @@ bool XSession::StartProgram(const QString& program, const QStringList& arguments
     error_ = program + QStringLiteral(": no window appeared: ") + HowItStands(*program_);
     return false;
   }
+  const qint64 child = WindowProcessOf(program_pid());
+  window_pid_ = child != 0 ? child : program_pid();
   return true;
 }
 

@@ -48,9 +48,18 @@ class XSession {
   void StopServer();
   QString main_window() const { return main_window_; }
   qint64 program_pid() const { return program_ ? program_->processId() : 0; }
+  // The process of the program's window: the window's program that it
+  // runs and waits for (see WindowProcessOf), or the program itself when
+  // it runs none. It alone is left once the window has closed with the
+  // markup still to serve.
+  qint64 window_pid() const { return window_pid_; }
   QProcess* program() const { return program_.get(); }
-  // Hands the program over to the caller, so that another can be started.
-  std::unique_ptr<QProcess> TakeProgram() { return std::move(program_); }
+  // Hands the program over to the caller, so that another can be started;
+  // its window's process is the caller's to end too.
+  std::unique_ptr<QProcess> TakeProgram() {
+    window_pid_ = 0;
+    return std::move(program_);
+  }
 
   // From now on every client (the program, xdotool, xclip, import) starts
   // through prefix (for example setpriv, to run as another user) with
@@ -94,6 +103,7 @@ class XSession {
   std::optional<QProcessEnvironment> client_environment_;
   std::unique_ptr<QProcess> server_;
   std::unique_ptr<QProcess> program_;
+  qint64 window_pid_ = 0;
 };
 
 }  // namespace velunari::e2e
