@@ -75,8 +75,8 @@ Parsed Check(Parsed parsed, const QStringList& arguments) {
   }
   for (const char* name : {"start", "end"}) {
     const QString value = parsed.options.value(QLatin1String(name));
-    if (parsed.options.contains(QLatin1String(name)) && !ParseColour(value)) {
-      return fail(command_line::kInvalidColour, value);
+    if (parsed.options.contains(QLatin1String(name)) && !ParseColor(value)) {
+      return fail(command_line::kInvalidColor, value);
     }
   }
   return parsed;
@@ -215,8 +215,8 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
   if (given("print") || given("copy")) {
     MarkupRequest& request = command_line.markup.emplace();
     request.copy = given("copy");
-    if (given("start")) request.start_color = *ParseColour(parsed.options.value("start"));
-    if (given("end")) request.end_color = *ParseColour(parsed.options.value("end"));
+    if (given("start")) request.start_color = *ParseColor(parsed.options.value("start"));
+    if (given("end")) request.end_color = *ParseColor(parsed.options.value("end"));
     request.heart = given("heart");
     request.picture = given("picture");
     request.shift_jis = given("shift-jis");
