@@ -99,11 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
               u"CC0000", u"E50000", u"FF0000"}},
         Ramp{"TwoCharactersTakeBothEnds", 2, kRed, kBlue, {u"FF0000", u"0000FF"}},
         Ramp{"OneCharacterTakesTheStart", 1, kRed, kBlue, {u"FF0000"}},
-        Ramp{"EqualColors",
-             4,
-             0x00123456,
-             0x00123456,
-             {u"563412", u"563412", u"563412", u"563412"}},
+        Ramp{
+            "EqualColors", 4, 0x00123456, 0x00123456, {u"563412", u"563412", u"563412", u"563412"}},
         Ramp{"ButtonFaceOnBothSwatches",
              3,
              kButtonFace,
