@@ -29,11 +29,16 @@ check_print() {
 start_session "$language"
 check_print
 
-# Lines of standard input, a byte 0x1A (a text mode's end) among them.
-printf 'あ\n\x1Aい\n' | win "$bin/velunari.exe" --print >"$session/printed"
+# Lines of standard input, a byte 0x1A (a text mode's end) among them; the
+# same lines as a Windows editor saves them (a byte order mark, CR LF) give
+# the same markup.
 printf '<FONT COLOR=#0F0000>あ</FONT>\n<FONT COLOR=#0F0000>\x1A</FONT><FONT COLOR=#0F0000>い</FONT>\n' \
   >"$session/expected"
-same_bytes "$session/expected" "$session/printed" || fail "--print of standard input under $LANG"
+for input in 'あ\n\x1Aい\n' '\xEF\xBB\xBFあ\r\n\x1Aい\r\n'; do
+  printf "$input" | win "$bin/velunari.exe" --print >"$session/printed"
+  same_bytes "$session/expected" "$session/printed" ||
+    fail "--print of standard input ($input) under $LANG"
+done
 
 # A console (Wine makes one of a terminal, wide enough for the line) shows
 # the characters. (Wine's console of a terminal shows none beyond the
