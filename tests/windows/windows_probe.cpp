@@ -8,10 +8,6 @@
 //       its product name, its file version, and the sizes of its first icon
 //   windows_probe shortcut LINK     the program a shortcut (.lnk) starts
 // Exit status 1 when Windows refuses what is asked, 2 for a usage error.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>

@@ -1,10 +1,6 @@
 // The standard streams on Windows as --print and --copy use them: the bytes
 // of a pipe as they are, in and out (no text mode: no "\r\n" for "\n", no
 // end at 0x1A), the end of the input and a reader gone as on Unix.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include "standard_streams.h"
 
 #include <fcntl.h>

@@ -1,9 +1,5 @@
 // The clipboard on Windows as another Windows program reads it, through the
 // system's own calls, on Qt's Windows platform (under Wine in the build).
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include "windows_clipboard.h"
 
 #include <windows.h>
