@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "named_colours.h"
+#include "named_colors.h"
 
 namespace velunari {
 namespace {
 
 // A name as QColor reads one: in any case, spaces and tabs anywhere.
-std::optional<ColorValue> NamedColourValue(const QString& written) {
+std::optional<ColorValue> NamedColorValue(const QString& written) {
   std::string name;
   for (const QChar character : written) {
     if (character == u' ' || character == u'\t') continue;
@@ -19,18 +19,18 @@ std::optional<ColorValue> NamedColourValue(const QString& written) {
     name += static_cast<char>(QChar::toLower(character.unicode()));
   }
   const auto found = std::lower_bound(
-      kNamedColours.begin(), kNamedColours.end(), name,
-      [](const NamedColour& colour, const std::string& key) { return colour.name < key; });
-  if (found == kNamedColours.end() || found->name != name) return std::nullopt;
+      kNamedColors.begin(), kNamedColors.end(), name,
+      [](const NamedColor& colour, const std::string& key) { return colour.name < key; });
+  if (found == kNamedColors.end() || found->name != name) return std::nullopt;
   return found->value;
 }
 
 }  // namespace
 
-std::optional<ColorValue> ParseColour(const QString& written) {
+std::optional<ColorValue> ParseColor(const QString& written) {
   static const QRegularExpression rgb(
       QStringLiteral("^#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})$"));
-  if (!written.startsWith(u'#')) return NamedColourValue(written);
+  if (!written.startsWith(u'#')) return NamedColorValue(written);
   // Only the one form the markup itself writes, not QColor's #RGB or
   // #AARRGGBB.
   const QRegularExpressionMatch match = rgb.match(written);

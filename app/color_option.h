@@ -12,6 +12,6 @@ namespace velunari {
 // "darkslateblue": the SVG names), as a plain colour value. Nothing for
 // anything else, a name for no opaque colour ("transparent") included: the
 // markup has no transparency.
-std::optional<ColorValue> ParseColour(const QString& written);
+std::optional<ColorValue> ParseColor(const QString& written);
 
 }  // namespace velunari

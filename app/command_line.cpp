@@ -12,6 +12,8 @@
 #include "command_line_options.h"
 #include "complain.h"
 #include "localized_text.h"
+#include "program_arguments.h"
+#include "standard_streams.h"
 #include "velunari_version.h"
 
 namespace velunari {
@@ -73,8 +75,8 @@ Parsed Check(Parsed parsed, const QStringList& arguments) {
   }
   for (const char* name : {"start", "end"}) {
     const QString value = parsed.options.value(QLatin1String(name));
-    if (parsed.options.contains(QLatin1String(name)) && !ParseColour(value)) {
-      return fail(command_line::kInvalidColour, value);
+    if (parsed.options.contains(QLatin1String(name)) && !ParseColor(value)) {
+      return fail(command_line::kInvalidColor, value);
     }
   }
   return parsed;
@@ -189,17 +191,16 @@ int Flushed() {
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const Parsed parsed = Parse(arguments);
+  const ProgramArguments arguments = ReadProgramArguments(argc, argv);
+  const Parsed parsed = Parse(arguments.text);
   if (!parsed.error.isEmpty()) {
     const QString line = QStringLiteral("velunari: ") + parsed.error +
                          InUserLanguage(command_line::kTryHelp) + u'\n';
-    std::fputs(line.toUtf8().constData(), stderr);
+    PrintText(stderr, line);
     return {.exit_status = kUsageError};
   }
   if (parsed.options.contains(QStringLiteral("help"))) {
-    std::fputs(Help().toUtf8().constData(), stdout);
+    PrintText(stdout, Help());
     return {.exit_status = Flushed()};
   }
   if (parsed.options.contains(QStringLiteral("version"))) {
@@ -214,15 +215,15 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
   if (given("print") || given("copy")) {
     MarkupRequest& request = command_line.markup.emplace();
     request.copy = given("copy");
-    if (given("start")) request.start_color = *ParseColour(parsed.options.value("start"));
-    if (given("end")) request.end_color = *ParseColour(parsed.options.value("end"));
+    if (given("start")) request.start_color = *ParseColor(parsed.options.value("start"));
+    if (given("end")) request.end_color = *ParseColor(parsed.options.value("end"));
     request.heart = given("heart");
     request.picture = given("picture");
     request.shift_jis = given("shift-jis");
     // As the shell gave them: they are checked as UTF-8 with the text.
     for (const int at : parsed.texts) {
       std::string& text = request.text ? (*request.text += ' ') : request.text.emplace();
-      text += argv[at];
+      text += arguments.bytes[static_cast<std::size_t>(at)];
     }
   }
   return command_line;

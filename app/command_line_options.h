@@ -24,7 +24,7 @@ struct Option {
   LocalizedText help;
 };
 
-inline constexpr LocalizedText kColour{"COLOUR", "色"};
+inline constexpr LocalizedText kColor{"COLOUR", "色"};
 
 // The program's own options, in the order the help lists them.
 inline constexpr Option kProgramOptions[] = {
@@ -45,12 +45,12 @@ inline constexpr Option kProgramOptions[] = {
       "クリップボードにコピーします（ウィンドウは開きません）"}},
     {"start",
      Value::kNextArgumentOrEquals,
-     kColour,
+     kColor,
      {"the start colour: #RRGGBB or a name such as red",
       "開始色を #RRGGBB か red などの色の名前で指定します"}},
     {"end",
      Value::kNextArgumentOrEquals,
-     kColour,
+     kColor,
      {"the end colour, likewise", "終了色を同じように指定します"}},
     {"heart",
      Value::kNone,
@@ -144,7 +144,7 @@ inline constexpr LocalizedText kQtValueAfterEquals{
     "'%1' の値は '=' でつながず、次の引数に指定してください（例: %1 %2）。"};
 inline constexpr LocalizedText kValue{"VALUE", "値"};
 // The colour options take this, or a colour name Qt knows.
-inline constexpr LocalizedText kInvalidColour{
+inline constexpr LocalizedText kInvalidColor{
     "Invalid colour '%1': give #RRGGBB or a colour name.",
     "'%1' は色として使えません。#RRGGBB か色の名前を指定してください。"};
 inline constexpr LocalizedText kWithoutPrintOrCopy{

@@ -1,12 +1,11 @@
 #include "input_lines.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
+
+#include "standard_streams.h"
 
 namespace velunari {
 namespace {
@@ -14,17 +13,6 @@ namespace {
 // Large enough that reading costs little beside writing the markup.
 constexpr std::size_t kBlockBytes = 1 << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Whether fd has something to read, or its end, within timeout_ms (-1:
-// for as long as it takes). False when poll itself fails.
-bool Readable(int fd, int timeout_ms) {
-  pollfd input{fd, POLLIN, 0};
-  int ready = 0;
-  do {
-    ready = ::poll(&input, 1, timeout_ms);
-  } while (ready < 0 && errno == EINTR);
-  return ready > 0;
-}
 
 }  // namespace
 
@@ -114,12 +102,12 @@ void InputLines::ReadMore() {
     }
     scanned_ = end_;
   }
-  if (waiting_ && !Readable(fd_, 0) && !waiting_()) {
+  if (waiting_ && !InputReadable(fd_, 0) && !waiting_()) {
     stopped_ = true;
     return;
   }
   for (;;) {
-    const ssize_t got = ::read(fd_, block_.get() + end_, capacity_ - end_);
+    const std::ptrdiff_t got = ReadInput(fd_, block_.get() + end_, capacity_ - end_);
     if (got > 0) {
       end_ += static_cast<std::size_t>(got);
       return;
@@ -135,7 +123,7 @@ void InputLines::ReadMore() {
         stopped_ = true;
         return;
       }
-      if (Readable(fd_, -1)) continue;
+      if (InputReadable(fd_, -1)) continue;
     }
     if (errno != EINTR) {
       error_ = errno;

@@ -2,13 +2,16 @@
 
 #include <string_view>
 
+#include "encoding.h"
+
 namespace velunari {
 
-// Bytes written to a file or pipe, whole. After a write error nothing more
-// is written and error() gives errno.
+// Bytes written to a file or pipe, whole; UTF-8 markup to a console that
+// takes characters (Windows') as its characters. After a write error
+// nothing more is written and error() gives errno.
 class MarkupOutput {
  public:
-  explicit MarkupOutput(int fd) : fd_(fd) {}
+  MarkupOutput(int fd, Encoding encoding) : fd_(fd), utf8_(encoding == Encoding::Utf8) {}
 
   // False after a write error.
   bool Write(std::string_view bytes);
@@ -16,6 +19,7 @@ class MarkupOutput {
 
  private:
   int fd_;
+  bool utf8_;
   int error_ = 0;
 };
 

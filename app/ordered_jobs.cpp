@@ -1,11 +1,6 @@
 #include "ordered_jobs.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <new>
 #include <system_error>
 
@@ -17,8 +12,6 @@ OrderedJobs::OrderedJobs(MarkupOutput& output)
     : output_(output), threads_wanted_(std::clamp(std::thread::hardware_concurrency(), 2u, 16u)) {
   slots_.resize(threads_wanted_ + 2);
   threads_.reserve(threads_wanted_);
-  // Without it, the writer waits for every job before it reads on.
-  wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 OrderedJobs::~OrderedJobs() {
@@ -28,7 +21,6 @@ OrderedJobs::~OrderedJobs() {
   }
   work_.notify_all();
   for (std::thread& thread : threads_) thread.join();
-  if (wake_fd_ >= 0) ::close(wake_fd_);
 }
 
 void OrderedJobs::StartThread() {
@@ -100,22 +92,21 @@ bool OrderedJobs::FirstDone() {
 }
 
 void OrderedJobs::WakeWriter() {
-  ::eventfd_write(wake_fd_, 1);
+  input_wait_.Wake();
   writer_waits_ = false;
 }
 
 bool OrderedJobs::WriteUntilReadable(int fd) {
+  // Without a wait that a job can end, every job is written before the
+  // input is read on.
   while (writing_ && written_ < added_) {
-    if (wake_fd_ < 0 || FirstDone()) {
+    if (!input_wait_.waits() || FirstDone()) {
       WriteFirst();
       continue;
     }
-    pollfd waits[] = {{fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-    const int ready = ::poll(waits, 2, -1);
-    eventfd_t wakes = 0;
-    ::eventfd_read(wake_fd_, &wakes);  // non-blocking: none, or all at once
-    if (ready > 0 && waits[0].revents != 0) break;
-    if (ready < 0 && errno != EINTR) return Finish();
+    const InputWait::Ended ended = input_wait_.Until(fd);
+    if (ended == InputWait::Ended::kReadable) break;
+    if (ended == InputWait::Ended::kFailed) return Finish();
   }
   const std::lock_guard lock(mutex_);
   writer_waits_ = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "markup_output.h"
+#include "standard_streams.h"
 
 namespace velunari {
 
@@ -103,7 +104,7 @@ class OrderedJobs {
   bool writing_ = true;
   bool complained_ = false;
   bool out_of_memory_ = false;
-  int wake_fd_ = -1;  // an eventfd: a job is done while the writer waits
+  InputWait input_wait_;  // woken when a job is done while the writer waits
 
   std::mutex mutex_;
   std::condition_variable work_;

@@ -1,6 +1,5 @@
 #include "print_markup.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "markup_output.h"
 #include "no_memory_message.h"
 #include "ordered_jobs.h"
+#include "standard_streams.h"
 #include "text_markup.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -79,7 +79,7 @@ class Printer {
   explicit Printer(const MarkupRequest& request)
       : request_(request),
         encoding_(request.shift_jis ? Encoding::ShiftJis : Encoding::Utf8),
-        output_(STDOUT_FILENO),
+        output_(STDOUT_FILENO, encoding_),
         jobs_(output_) {}
 
   // The text of the arguments. False once the writing has ended, as for
@@ -282,16 +282,7 @@ class Printer {
 }  // namespace
 
 void PrintMarkup(const MarkupRequest& request) {
-  // A reader that stops early (`| head`) ends the program by SIGPIPE, as
-  // it ends cat, grep and seq: quietly, the shell seeing 141, which `set -o
-  // pipefail` counts as a failure just as it does for them, and which tells
-  // a script that the output did not all arrive. Where the caller ignored
-  // SIGPIPE, the write fails with EPIPE instead and is reported with
-  // status 1, as cat reports it then.
-  // The threads share the program's malloc arena: one of their own would
-  // take 64 MiB of address space each, a gigabyte for 16 threads under an
-  // address-space limit, and they ask for little (their buffers are kept).
-  ::mallopt(M_ARENA_MAX, 1);
+  PrepareToPrint();
   // No memory even for the printer and its first block of input, or to
   // say what failed: the message alone.
   try {

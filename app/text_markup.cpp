@@ -5,6 +5,7 @@
 #include "command_line_options.h"
 #include "go_command.h"
 #include "localized_text.h"
+#include "standard_streams.h"
 #include "utf8.h"
 
 namespace velunari {

@@ -20,7 +20,7 @@ ClipboardLifetime::~ClipboardLifetime() = default;
 void ClipboardLifetime::WindowClosed() {
   if (state_ != State::Running) return;
   window_closed_ = true;
-  if (!clipboard_.Owns()) {
+  if (!clipboard_.Owns() || clipboard_.KeepsCopyAfterExit()) {
     FinishTransfers();
     return;
   }

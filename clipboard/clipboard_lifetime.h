@@ -13,8 +13,9 @@ class ServedClipboard;
 // When the window closes while the clipboard is still ours, the markup goes
 // to a clipboard manager that will take all of it (X11), or else the process
 // stays, without a window, serving it until another program copies; then it
-// ends, once every reader still being sent the markup has it whole. Ending
-// means leaving the event loop with status 0.
+// ends, once every reader still being sent the markup has it whole. Where
+// the system keeps the copy itself (Windows), the program ends with its
+// window. Ending means leaving the event loop with status 0.
 class ClipboardLifetime : public QObject {
   Q_OBJECT
 

@@ -40,6 +40,10 @@ class ServedClipboard : public QObject, public Clipboard {
   // keyboard (Qt's clipboard on Wayland): a copy from the shell then shows
   // one for the moment of it (CopyFocus).
   virtual bool CopiesOnlyFromAFocusedWindow() const { return false; }
+  // Whether the system itself keeps what the program copied, also once the
+  // program has ended (Windows, where every format is rendered into the
+  // system's memory at the copy): nothing then needs the process to stay.
+  virtual bool KeepsCopyAfterExit() const { return false; }
 
  signals:
   // The clipboard has changed hands: another program copied, or it was

@@ -22,7 +22,14 @@ function(velunari_add_test name)
   target_compile_definitions(${program} PRIVATE ${arg_DEFINITIONS})
 
   if(arg_GOOGLETEST)
-    gtest_discover_tests(${program} PROPERTIES LABELS "${arg_LABELS}")
+    # Cross-built, the cases are listed as the tests run, through the
+    # emulator, rather than by the build.
+    if(CMAKE_CROSSCOMPILING)
+      gtest_discover_tests(${program} PROPERTIES LABELS "${arg_LABELS}" DISCOVERY_MODE PRE_TEST
+                                      DISCOVERY_TIMEOUT 120)
+    else()
+      gtest_discover_tests(${program} PROPERTIES LABELS "${arg_LABELS}")
+    endif()
     return()
   endif()
   add_test(NAME ${name} COMMAND ${program})

@@ -7,6 +7,11 @@ add_library(velunari_build_options INTERFACE)
 add_library(velunari::build_options ALIAS velunari_build_options)
 target_compile_options(velunari_build_options INTERFACE -Wall -Wextra -Wpedantic
                                                         $<$<BOOL:${VELUNARI_WERROR}>:-Werror>)
+if(WIN32)
+  # windows.h without its min and max macros, which would break std::min
+  # and std::max, and without the parts of the API no target uses.
+  target_compile_definitions(velunari_build_options INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN)
+endif()
 if(VELUNARI_SANITIZE OR VELUNARI_FUZZ)
   set(sanitizers -fsanitize=address,undefined,float-divide-by-zero)
   target_compile_options(velunari_build_options INTERFACE ${sanitizers} -fno-sanitize-recover=all

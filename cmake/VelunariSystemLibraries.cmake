@@ -1,7 +1,7 @@
 # The system's libraries the build speaks to directly, found once here, in
 # the top folder, so that every folder below sees them and none is imported
-# globally: ICU for the core; fontconfig, which the window's program loads
-# while Qt starts; libxcb with XFixes for the program's X11 code (and the
+# globally: ICU for the core; on Unix fontconfig, which the window's program
+# loads while Qt starts; libxcb with XFixes for the program's X11 code (and the
 # tests and benchmarks that speak X11 too); Wayland's client library and
 # scanner for the copy through data control and the tests' clients of the
 # compositors.
@@ -10,10 +10,12 @@ find_package(ICU REQUIRED COMPONENTS uc data)
 if(VELUNARI_FUZZ)
   return()
 endif()
-find_package(Fontconfig REQUIRED)
+if(on_unix)
+  find_package(Fontconfig REQUIRED)
+endif()
 
 set(wayland_wanted ${VELUNARI_WAYLAND})
-if(BUILD_TESTING)
+if(BUILD_TESTING AND on_unix)
   set(wayland_wanted ON)
 endif()
 if(VELUNARI_X11 OR wayland_wanted)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, through apt-get, whichever of the Debian packages that building and
 # testing need are missing. With --program first, only those that building
-# and running the program need. Extra package names may be given as
-# arguments.
+# and running the program need; with --windows, those that building it for
+# Windows needs. Extra package names may be given as arguments.
 set -euo pipefail
 
 program=(
@@ -17,7 +17,20 @@ program=(
   # compositor's data control (Wayland's client library and its scanner).
   qt6-wayland libwayland-dev libwayland-bin
 )
+# Windows: Debian's mingw-w64 with posix threads (Qt needs them), Ninja for
+# Qt's build, dpkg-source to unpack Debian's source packages of Qt and ICU,
+# GoogleTest's source (libgtest-dev), wixl for the installer (msitools to
+# read it) and ImageMagick for its icon. The host's Qt tools and
+# translations come with the program's packages.
+windows=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix ninja-build dpkg-dev libgtest-dev
+  wixl msitools imagemagick
+)
 tests=(
+  "${windows[@]}"
+  # The Windows build's tests run under Wine (Debian's is 64-bit only, which
+  # is all the program needs), with Wine's own fonts (Tahoma).
+  wine wine64 fonts-wine
   libgtest-dev
   # Benchmarks (built with the tests, run on their own); the window's
   # benchmark clicks through XTest.
@@ -54,6 +67,9 @@ tests=(
 if [ "${1:-}" = --program ]; then
   shift
   packages=("${program[@]}" "$@")
+elif [ "${1:-}" = --windows ]; then
+  shift
+  packages=("${program[@]}" "${windows[@]}" "$@")
 else
   packages=("${program[@]}" "${tests[@]}" "$@")
 fi

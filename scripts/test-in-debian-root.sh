@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the test command (scripts/test.sh) in a minimal root of another Debian
-# release (debootstrap --variant=minbase), from the archive this machine's apt
-# uses: the release's own compilers, Qt and desktops build and test this
+# Runs the test command's Linux part (scripts/test.sh --linux) in a minimal
+# root of another Debian release (debootstrap --variant=minbase), from the
+# archive this machine's apt uses: the release's own compilers, Qt and desktops build and test this
 # source as they would on a machine that runs it. The root is kept between
 # runs in CACHE-DIR/RELEASE (and brought up to date with the release's
 # updates); the source is copied in afresh each time, without build folders
@@ -86,7 +86,7 @@ unshare --mount --pid --fork --propagation private /bin/sh -euc '
 ' sh "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root \
   LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive CI="${CI:-}" SOURCE_DATE_EPOCH="$epoch" \
   /bin/sh -ec 'apt-get update -q >/dev/null && apt-get upgrade -y -q >/dev/null &&
-               cd /src && ./scripts/test.sh' || status=$?
+               cd /src && ./scripts/test.sh --linux' || status=$?
 
 rm -rf "build/$release/test-artifacts"
 if [ -d "$root/src/build/default/test-artifacts" ]; then

@@ -13,8 +13,14 @@ const QString kProportionalGothic = QStringLiteral("ＭＳ Ｐゴシック");
 }  // namespace
 
 void RegisterFontSubstitutes() {
-  QFont::insertSubstitution(kGothic, QStringLiteral("IPAGothic"));
-  QFont::insertSubstitution(kProportionalGothic, QStringLiteral("IPAPGothic"));
+  // Windows names the faces in its own language: an English Windows with
+  // the Japanese fonts has "MS Gothic".
+  QFont::insertSubstitutions(kGothic, {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")});
+  QFont::insertSubstitutions(kProportionalGothic,
+                             {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")});
+  // Where no face answers to "Symbol" (Wine, Qt's offscreen platform on
+  // Windows), the URW face that Linux's fontconfig puts in its place.
+  QFont::insertSubstitution(QStringLiteral("Symbol"), QStringLiteral("Standard Symbols PS"));
 }
 
 QFont GothicFont() {

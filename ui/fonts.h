@@ -6,7 +6,8 @@
 namespace velunari {
 
 // The window asks for the Japanese Windows faces by name. Linux has none of
-// them, so Qt is told to use the metric-compatible IPA faces in their place.
+// them (nor has Wine), so Qt is told to use the metric-compatible IPA faces
+// in their place.
 void RegisterFontSubstitutes();
 
 QFont GothicFont();              // the text box: "ＭＳ ゴシック" 9 pt

@@ -12,7 +12,7 @@ class ColorOptionTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void EveryNameGivesQColorsColour() {
+  void EveryNameGivesQColorsColor() {
     int names = 0;
     for (const QString& name : QColor::colorNames()) {
       const QColor qt = QColor::fromString(name);
@@ -23,14 +23,14 @@ class ColorOptionTest : public QObject {
       QString spaced = name.toUpper();
       spaced.insert(spaced.size() / 2, QStringLiteral(" \t "));
       for (const QString& written : {name, name.toUpper(), spaced}) {
-        QVERIFY2(ParseColour(written) == expected, qPrintable(written));
+        QVERIFY2(ParseColor(written) == expected, qPrintable(written));
       }
       ++names;
     }
     QCOMPARE(names, 147);
   }
 
-  void HexadecimalColours_data() {
+  void HexadecimalColors_data() {
     QTest::addColumn<QString>("written");
     QTest::addColumn<std::optional<ColorValue>>("colour");
     QTest::newRow("#RRGGBB") << "#1A2b3C" << std::optional<ColorValue>(0x3C2B1A);
@@ -39,15 +39,15 @@ class ColorOptionTest : public QObject {
     QTest::newRow("not hexadecimal") << "#GG0000" << std::optional<ColorValue>();
     QTest::newRow("a space inside") << "#FF 000" << std::optional<ColorValue>();
   }
-  void HexadecimalColours() {
+  void HexadecimalColors() {
     QFETCH(QString, written);
     QFETCH(std::optional<ColorValue>, colour);
-    QCOMPARE(ParseColour(written), colour);
+    QCOMPARE(ParseColor(written), colour);
   }
 
   // QColor takes "red" followed by a character beyond Latin-1 and anything
   // after it as red; a colour option is the name alone.
-  void NoColourButAName_data() {
+  void NoColorButAName_data() {
     QTest::addColumn<QString>("written");
     QTest::newRow("empty") << QString();
     QTest::newRow("spaces") << QStringLiteral("  ");
@@ -58,9 +58,9 @@ class ColorOptionTest : public QObject {
     QTest::newRow("full-width letters") << QStringLiteral("ｒｅｄ");
     QTest::newRow("Japanese") << QStringLiteral("あか");
   }
-  void NoColourButAName() {
+  void NoColorButAName() {
     QFETCH(QString, written);
-    QCOMPARE(ParseColour(written), std::optional<ColorValue>());
+    QCOMPARE(ParseColor(written), std::optional<ColorValue>());
   }
 };
 

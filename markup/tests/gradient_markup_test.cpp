@@ -58,7 +58,7 @@ void PrintTo(const Ramp& r, std::ostream* os) { *os << r.name; }
 
 class GradientRampTest : public testing::TestWithParam<Ramp> {};
 
-TEST_P(GradientRampTest, GivesEachCharacterItsColour) {
+TEST_P(GradientRampTest, GivesEachCharacterItsColor) {
   const Ramp& ramp = GetParam();
   // Japanese and ASCII alike count one character a unit.
   const std::u16string text = Repeat(u"あa", ramp.length).substr(0, ramp.length);
@@ -99,11 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
               u"CC0000", u"E50000", u"FF0000"}},
         Ramp{"TwoCharactersTakeBothEnds", 2, kRed, kBlue, {u"FF0000", u"0000FF"}},
         Ramp{"OneCharacterTakesTheStart", 1, kRed, kBlue, {u"FF0000"}},
-        Ramp{"EqualColours",
-             4,
-             0x00123456,
-             0x00123456,
-             {u"563412", u"563412", u"563412", u"563412"}},
+        Ramp{
+            "EqualColors", 4, 0x00123456, 0x00123456, {u"563412", u"563412", u"563412", u"563412"}},
         Ramp{"ButtonFaceOnBothSwatches",
              3,
              kButtonFace,
@@ -269,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         Clustering{"CarriageReturnLineFeed", u"a\r\nb", {u"a", u"\r\n", u"b"}}),
     [](const testing::TestParamInfo<Clustering>& info) { return std::string(info.param.name); });
 
-TEST(GradientMarkupTest, ColoursCountCharactersNotUnits) {
+TEST(GradientMarkupTest, ColorsCountCharactersNotUnits) {
   // Three characters in five units: the middle one lies 2/3 of the way.
   EXPECT_EQ(TagColors(GradientMarkup(u"a\U0001F600\U0001F600", kBlack, kWhite, false)),
             (std::vector<std::u16string>{u"000000", u"AAAAAA", u"FFFFFF"}));

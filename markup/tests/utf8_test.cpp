@@ -45,7 +45,7 @@ TEST(Utf8Test, DecodesWhatWasWritten) {
   // Between two code points, so that the byte is the first one wrong.
   std::size_t at = 12345;
   while ((static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80) ++at;
-  bytes.insert(at, "\xFF");
+  bytes = bytes.substr(0, at) + '\xFF' + bytes.substr(at);
   EXPECT_EQ(utf8::Decode(bytes, decoded), at);
   EXPECT_EQ(utf8::Decode("", decoded), std::nullopt);
   EXPECT_EQ(decoded, u"");

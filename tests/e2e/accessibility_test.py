@@ -189,7 +189,7 @@ class AccessibilityTest(unittest.TestCase):
         wait_until(lambda: SESSION.clipboard() == markup, "the markup on the clipboard")
         self.assertEqual(control("テキスト").queryText().getText(0, -1), "")
 
-    def test_3_swatch_tells_its_colour_and_opens_the_chooser(self):
+    def test_3_swatch_tells_its_color_and_opens_the_chooser(self):
         self.assertEqual(control("開始色").description, "既定の色（#0F0000）")
         self.assertEqual(control("終了色").description, "既定の色（#0F0000）")
         do_action(control("開始色"), "Press")

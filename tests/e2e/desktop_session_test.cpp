@@ -11,7 +11,7 @@ class DesktopSessionTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void GradientWithHeartAndTwoPickedColours() {
+  void GradientWithHeartAndTwoPickedColors() {
     XSession x;
     QVERIFY2(x.ok(), qPrintable(x.error()));
     QVERIFY(x.PickColor(kStartSwatch, QStringLiteral("#ff0000")));

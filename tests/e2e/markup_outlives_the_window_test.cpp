@@ -147,27 +147,37 @@ std::optional<qint64> SettledWakeups(qint64 pid) {
   return std::nullopt;
 }
 
+// Starts `program` with `arguments` in a pseudo-terminal of its own, whose
+// session it leads, as a terminal starts its shell: the environment is
+// DISPLAY for the test's X server, X11, a plain PATH, `settings`, and the
+// user's HOME and the sanitizers' options. Returns the child's pid (-1 if
+// it could not fork) and the terminal's descriptor in `terminal`.
+pid_t StartInTerminal(const QString& display, std::vector<std::string> settings,
+                      const char* program, std::vector<const char*> arguments, int* terminal) {
+  settings.insert(settings.end(), {"DISPLAY=" + display.toStdString(), "QT_QPA_PLATFORM=xcb",
+                                   "PATH=/usr/bin:/bin"});
+  for (const char* name : {"HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = getenv(name)) settings.push_back(std::string(name) + "=" + value);
+  }
+  const pid_t pid = forkpty(terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::vector<char*> environment;
+    for (std::string& setting : settings) environment.push_back(setting.data());
+    environment.push_back(nullptr);
+    arguments.push_back(nullptr);
+    execve(program, const_cast<char* const*>(arguments.data()), environment.data());
+    _exit(127);
+  }
+  return pid;
+}
+
 // The program in a terminal of its own (a pseudo-terminal whose session it
 // leads), as a shell starts it in the foreground.
 class InTerminal {
  public:
-  explicit InTerminal(const QString& display) {
-    std::vector<std::string> environment{"DISPLAY=" + display.toStdString(), "QT_QPA_PLATFORM=xcb",
-                                         "PATH=/usr/bin:/bin"};
-    for (const char* name : {"HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-      if (const char* value = getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    }
-    pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      std::vector<char*> pointers;
-      for (std::string& setting : environment) pointers.push_back(setting.data());
-      pointers.push_back(nullptr);
-      char* arguments[] = {const_cast<char*>(VELUNARI_BINARY), nullptr};
-      execve(VELUNARI_BINARY, arguments, pointers.data());
-      _exit(127);
-    }
-  }
+  explicit InTerminal(const QString& display)
+      : pid_(StartInTerminal(display, {}, VELUNARI_BINARY, {VELUNARI_BINARY}, &terminal_)) {}
   ~InTerminal() {
     if (terminal_ >= 0) ::close(terminal_);
     if (pid_ > 0 && !ended_) {
@@ -208,29 +218,11 @@ class ShellInTerminal {
  public:
   static constexpr const char* kPrompt = "[prompt] ";
 
-  ShellInTerminal(const QString& display, const QString& lang) {
-    std::vector<std::string> environment{"DISPLAY=" + display.toStdString(),
-                                         "QT_QPA_PLATFORM=xcb",
-                                         "PATH=/usr/bin:/bin",
-                                         "LANG=" + lang.toStdString(),
-                                         std::string("PS1=") + kPrompt,
-                                         "TERM=dumb",
-                                         "INPUTRC=/dev/null"};
-    for (const char* name : {"HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-      if (const char* value = getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    }
-    pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      std::vector<char*> pointers;
-      for (std::string& setting : environment) pointers.push_back(setting.data());
-      pointers.push_back(nullptr);
-      char* arguments[] = {const_cast<char*>("bash"), const_cast<char*>("--norc"),
-                           const_cast<char*>("--noprofile"), const_cast<char*>("-i"), nullptr};
-      execve("/bin/bash", arguments, pointers.data());
-      _exit(127);
-    }
-  }
+  ShellInTerminal(const QString& display, const QString& lang)
+      : pid_(StartInTerminal(display,
+                             {"LANG=" + lang.toStdString(), std::string("PS1=") + kPrompt,
+                              "TERM=dumb", "INPUTRC=/dev/null"},
+                             "/bin/bash", {"bash", "--norc", "--noprofile", "-i"}, &terminal_)) {}
   ~ShellInTerminal() {
     if (terminal_ >= 0) ::close(terminal_);
     if (pid_ > 0) {

@@ -38,7 +38,7 @@ QString Unescaped(QString text) {
 }
 
 // The characters of gradient markup with their colours, in order.
-QStringList ColouredCharacters(const QString& markup) {
+QStringList ColoredCharacters(const QString& markup) {
   static const QRegularExpression tag(QStringLiteral("<FONT COLOR=#([0-9A-F]{6})>(.*?)</FONT>"));
   QStringList found;
   for (const QRegularExpressionMatch& match : tag.globalMatch(markup)) {
@@ -47,7 +47,7 @@ QStringList ColouredCharacters(const QString& markup) {
   return found;
 }
 
-QString HeartColour(const QString& markup) {
+QString HeartColor(const QString& markup) {
   static const QRegularExpression heart(QStringLiteral("color=#([0-9A-F]{0,6})>♥</FONT>"));
   const QRegularExpressionMatch match = heart.match(markup);
   return match.hasMatch() ? match.captured(1) : QStringLiteral("none");
@@ -116,9 +116,9 @@ class GoPreviewTest : public QObject {
     const QString markup = ClipboardText();
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
 
-    const QStringList shown = ColouredCharacters(preview);
-    QCOMPARE(shown, ColouredCharacters(markup).mid(0, kPreviewCharacters));
-    QCOMPARE(HeartColour(preview), HeartColour(markup));
+    const QStringList shown = ColoredCharacters(preview);
+    QCOMPARE(shown, ColoredCharacters(markup).mid(0, kPreviewCharacters));
+    QCOMPARE(HeartColor(preview), HeartColor(markup));
     QVERIFY(preview.contains(Lengths(markup, copied->data(QStringLiteral("text/plain")),
                                      copied->data(MarkupMimeData::kShiftJisText))));
   }

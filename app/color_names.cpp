@@ -1,8 +1,8 @@
 // Qt's colour names that --start and --end take (those of an opaque
 // colour), read from QColor when the program is built, so that the shell's
 // --print needs no Qt Gui at run time.
-//   colour_names words       the names, separated by spaces (bash completion)
-//   colour_names table FILE  a C++ source of the names and their colours
+//   color_names words       the names, separated by spaces (bash completion)
+//   color_names table FILE  a C++ source of the names and their colours
 #include <QColor>
 #include <QFile>
 #include <QStringList>
@@ -20,16 +20,16 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (argc != 3 || std::strcmp(argv[1], "table") != 0) {
-    std::fputs("usage: colour_names words | table FILE\n", stderr);
+    std::fputs("usage: color_names words | table FILE\n", stderr);
     return 2;
   }
   // Looked up by binary search: sorted by the bytes of their names.
   std::sort(names.begin(), names.end(),
             [](const QString& a, const QString& b) { return a.toLatin1() < b.toLatin1(); });
   QByteArray source =
-      "// Written by colour_names from Qt's QColor when the program was built.\n"
-      "#include \"named_colours.h\"\n\nnamespace velunari {\n\n"
-      "namespace {\n\nconstexpr NamedColour kColours[] = {\n";
+      "// Written by color_names from Qt's QColor when the program was built.\n"
+      "#include \"named_colors.h\"\n\nnamespace velunari {\n\n"
+      "namespace {\n\nconstexpr NamedColor kColors[] = {\n";
   for (const QString& name : names) {
     const QColor color = QColor::fromString(name);
     source +=
@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
             .toLatin1();
   }
   source +=
-      "};\n\n}  // namespace\n\nconst std::span<const NamedColour> kNamedColours(kColours);\n\n"
+      "};\n\n}  // namespace\n\nconst std::span<const NamedColor> kNamedColors(kColors);\n\n"
       "}  // namespace velunari\n";
   QFile file(QString::fromLocal8Bit(argv[2]));
   return file.open(QIODevice::WriteOnly) && file.write(source) == source.size() ? 0 : 1;

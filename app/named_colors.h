@@ -6,13 +6,13 @@
 
 namespace velunari {
 
-struct NamedColour {
+struct NamedColor {
   const char* name;  // lower case, no spaces
   ColorValue value;
 };
 
 // Qt's names of opaque colours (the SVG names), sorted by name; written
 // from QColor when the program is built.
-extern const std::span<const NamedColour> kNamedColours;
+extern const std::span<const NamedColor> kNamedColors;
 
 }  // namespace velunari

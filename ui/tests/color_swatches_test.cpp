@@ -79,7 +79,7 @@ class ChooserAnswers : public QObject {
 
 }  // namespace
 
-class ColourSwatchesTest : public QObject {
+class ColorSwatchesTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -99,7 +99,7 @@ class ColourSwatchesTest : public QObject {
     QCOMPARE(window.Picture2()->color(), ColorSwatch::kButtonFace);
   }
 
-  void PickedColoursRunThroughTheMarkup() {
+  void PickedColorsRunThroughTheMarkup() {
     WindowFixture window;
     ChooseOn(window, window.Picture1(), QColor(255, 0, 0));
     ChooseOn(window, window.Picture2(), QColor(0, 0, 255));
@@ -114,7 +114,7 @@ class ColourSwatchesTest : public QObject {
   }
 
   // Hovering a swatch tells what a click does and the colour it holds now.
-  void TooltipTellsTheColourAsItIsNow() {
+  void TooltipTellsTheColorAsItIsNow() {
     WindowFixture window;
     const auto tooltip = [](ColorSwatch* swatch) {
       QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), swatch->mapToGlobal(QPoint(4, 4)));
@@ -196,5 +196,5 @@ class ColourSwatchesTest : public QObject {
 
 }  // namespace velunari
 
-VELUNARI_UI_TEST_MAIN(velunari::ColourSwatchesTest)
-#include "colour_swatches_test.moc"
+VELUNARI_UI_TEST_MAIN(velunari::ColorSwatchesTest)
+#include "color_swatches_test.moc"
