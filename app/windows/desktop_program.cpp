@@ -3,8 +3,8 @@
 #include <string>
 
 #include "command_line_options.h"
-#include "localized_text.h"
 #include "complain.h"
+#include "localized_text.h"
 #include "windows_text.h"
 
 namespace velunari {
