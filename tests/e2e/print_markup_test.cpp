@@ -163,6 +163,22 @@ QStringList UnderAProcessLimit(int processes) {
   return command;
 }
 
+// A row of a test that writes where writing fails: the program run with the
+// row's arguments, output and command under `lang`, on enough lines to need
+// several writes; its standard error and status as the row says.
+void CheckWhatIsSaid(const QString& lang) {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, to);
+  QFETCH(QStringList, command);
+  QFETCH(int, status);
+  QFETCH(QByteArray, err);
+  QByteArray input;
+  for (int line = 0; line < 100000; ++line) input += "日本語のテキスト\n";
+  const Run run = RunProgram(arguments, input, lang, OutputTo(to), command);
+  QCOMPARE(run.err, err);
+  QCOMPARE(run.status, status);
+}
+
 }  // namespace
 
 // velunari --print in a shell: for the same inputs, the very bytes the
@@ -427,19 +443,7 @@ class PrintMarkupTest : public QObject {
                                       "device.\n");
   }
 
-  void WriteErrorsEndTheWriting() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, to);
-    QFETCH(QStringList, command);
-    QFETCH(int, status);
-    QFETCH(QByteArray, err);
-    // Enough lines to need several writes.
-    QByteArray input;
-    for (int line = 0; line < 100000; ++line) input += "日本語のテキスト\n";
-    const Run run = RunProgram(arguments, input, kEnglish, OutputTo(to), command);
-    QCOMPARE(run.err, err);
-    QCOMPARE(run.status, status);
-  }
+  void WriteErrorsEndTheWriting() { CheckWhatIsSaid(kEnglish); }
 
   // A reader that stops early, as head does: the program ends as cat ends
   // there, with no message, and the shell sees SIGPIPE in its status (141),
@@ -512,18 +516,7 @@ class PrintMarkupTest : public QObject {
         << QByteArray("velunari: ディスプレイが見つかりません（DISPLAY が設定されていません）\n");
   }
 
-  void SaysItAllInJapanese() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, to);
-    QFETCH(QStringList, command);
-    QFETCH(int, status);
-    QFETCH(QByteArray, err);
-    QByteArray input;
-    for (int line = 0; line < 100000; ++line) input += "日本語のテキスト\n";
-    const Run run = RunProgram(arguments, input, kJapanese, OutputTo(to), command);
-    QCOMPARE(run.err, err);
-    QCOMPARE(run.status, status);
-  }
+  void SaysItAllInJapanese() { CheckWhatIsSaid(kJapanese); }
 
   // Where no thread can be started (a process limit), or fewer than the
   // machine has processors, the markup is made on those there are, or on
