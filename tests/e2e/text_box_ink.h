@@ -38,13 +38,17 @@ inline QImage ClientArea(const QImage& window) {
 }
 
 // Waits until the box, in the client area capture gives, shows text and
-// looks the same twice in a row: the input method has drawn what was typed.
+// looks the same in two of three captures in a row: the input method has
+// drawn what was typed. (Two in a row would do but for the cursor's blink,
+// which a slow capture on a busy machine can catch in every other shot.)
 inline bool WaitUntilDrawn(const std::function<QImage()>& capture, int timeout_ms = 5000) {
   QImage before;
+  QImage before_that;
   const QDeadlineTimer deadline(timeout_ms);
   while (!deadline.hasExpired()) {
     const QImage now = capture().copy(kTextBoxInside);
-    if (DrawnWidth(now) > 4 && now == before) return true;
+    if (DrawnWidth(now) > 4 && (now == before || now == before_that)) return true;
+    before_that = before;
     before = now;
     QTest::qWait(50);
   }
