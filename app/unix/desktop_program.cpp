@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -181,19 +180,13 @@ int RunWindowProgram(char* argv[]) {
 }
 
 WaitingShell::WaitingShell() {
-  const char* number = std::getenv(kWaitingShellVariable);
-  if (number == nullptr) return;
-  char* end = nullptr;
-  const long fd = std::strtol(number, &end, 10);
+  const int fd = DescriptorNamedBy(kWaitingShellVariable);
   unsetenv(kWaitingShellVariable);
   struct stat about {};
   // Only a pipe handed down for it: the variable may have come from
   // elsewhere.
-  if (end == number || *end != '\0' || fd <= STDERR_FILENO || fd > INT_MAX ||
-      ::fstat(static_cast<int>(fd), &about) != 0 || !S_ISFIFO(about.st_mode)) {
-    return;
-  }
-  fd_ = static_cast<int>(fd);
+  if (fd < 0 || ::fstat(fd, &about) != 0 || !S_ISFIFO(about.st_mode)) return;
+  fd_ = fd;
   fcntl(fd_, F_SETFD, FD_CLOEXEC);
 }
 

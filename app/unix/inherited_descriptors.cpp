@@ -17,10 +17,10 @@ namespace {
 // already.
 bool CloseRange(unsigned from, unsigned to) { return from > to || ::close_range(from, to, 0) == 0; }
 
-// The descriptor of a connection to the compositor handed down for Qt to
-// use (WAYLAND_SOCKET, as a compositor may start its clients), or -1.
-int HandedDownWaylandSocket() {
-  const char* number = std::getenv("WAYLAND_SOCKET");
+}  // namespace
+
+int DescriptorNamedBy(const char* name) {
+  const char* number = std::getenv(name);
   if (number == nullptr) return -1;
   char* end = nullptr;
   const long fd = std::strtol(number, &end, 10);
@@ -28,10 +28,10 @@ int HandedDownWaylandSocket() {
                                                                               : -1;
 }
 
-}  // namespace
-
 void CloseInheritedDescriptors(int kept) {
-  std::vector<int> keep{kept, HandedDownWaylandSocket()};
+  // A connection to the compositor handed down for Qt to use, as a
+  // compositor may start its clients.
+  std::vector<int> keep{kept, DescriptorNamedBy("WAYLAND_SOCKET")};
   std::sort(keep.begin(), keep.end());
   unsigned from = STDERR_FILENO + 1;
   bool closed = true;

@@ -13,6 +13,10 @@ namespace velunari {
 // /proc.
 void CloseInheritedDescriptors(int kept);
 
+// The descriptor above standard error that the environment variable
+// `name` gives by its number, or -1 when it gives none.
+int DescriptorNamedBy(const char* name);
+
 // Points standard input, output and error at /dev/null, once what stdio
 // holds is written out.
 void LeaveTheTerminal();
